@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+class TorvoAudioProcessor final : public juce::AudioProcessor
+{
+public:
+    TorvoAudioProcessor();
+    ~TorvoAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Levels published once per block for the editor, in dB.
+    std::atomic<float> meterInput { -60.0f };
+    std::atomic<float> meterLeveller { 0.0f };
+    std::atomic<float> meterCompressor { 0.0f };
+    std::atomic<float> meterOutput { -60.0f };
+
+private:
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>&) const;
+
+    float levellerGainDb = 0.0f;
+    float levellerEnvelope = 0.0f;
+
+    std::atomic<float>* inputGainParam = nullptr;
+    std::atomic<float>* lowGainParam = nullptr;
+    std::atomic<float>* lowThresholdParam = nullptr;
+    std::atomic<float>* compThresholdParam = nullptr;
+    std::atomic<float>* compRatioParam = nullptr;
+    std::atomic<float>* compAttackParam = nullptr;
+    std::atomic<float>* compReleaseParam = nullptr;
+    std::atomic<float>* makeupGainParam = nullptr;
+
+    double lastSampleRate = 44100.0;
+
+    juce::dsp::Compressor<float> compressor;
+    juce::dsp::Gain<float> makeupGain;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessor)
+};

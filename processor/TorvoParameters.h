@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// The eight host-automatable parameters. The ID strings are the keys under which
+// hosts store automation and saved values: they must never change.
+namespace TorvoParameters
+{
+    inline constexpr const char* inputGain     = "INPUT_GAIN";
+    inline constexpr const char* lowGain       = "LOW_GAIN";
+    inline constexpr const char* lowThreshold  = "LOW_THRESHOLD";
+    inline constexpr const char* compThreshold = "COMP_THRESHOLD";
+    inline constexpr const char* compRatio     = "COMP_RATIO";
+    inline constexpr const char* compAttack    = "COMP_ATTACK";
+    inline constexpr const char* compRelease   = "COMP_RELEASE";
+    inline constexpr const char* makeupGain    = "MAKEUP_GAIN";
+
+    // In host index order.
+    inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
+                                              compRatio, compAttack, compRelease, makeupGain };
+
+    juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+}

@@ -1,0 +1,31 @@
+#include "processor/TorvoAudioProcessor.h"
+
+void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+        return;
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+
+    // A parameter the saved state does not mention keeps its current value.
+    // Left alone, the tree would re-read its default when it appends the missing child.
+    for (auto* param : getParameters())
+    {
+        const auto& id = static_cast<juce::RangedAudioParameter*> (param)->paramID;
+
+        if (! restored.getChildWithProperty ("id", id).isValid())
+            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
+                                                              { "value", parameters.getRawParameterValue (id)->load() } }),
+                                  nullptr);
+    }
+
+    parameters.replaceState (restored);
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh
+
+# The window tests need an X display; Xvfb gives them one.
+cd build
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j2

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// Loads the built Torvo-One.vst3 bundle through JUCE's VST3 host, as a DAW would.
+std::unique_ptr<juce::AudioPluginInstance> loadHostedPlugin (double sampleRate = 48000.0, int blockSize = 512);
+
+juce::PluginDescription hostedPluginDescription();
+
+// The plug-in's own state block, taken out of the host's "VST3PluginState" XML.
+juce::MemoryBlock componentStateOf (juce::AudioPluginInstance&);

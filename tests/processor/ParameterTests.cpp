@@ -1,0 +1,98 @@
+#include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::RangedAudioParameter& param (TorvoAudioProcessor& p, const char* id)
+{
+    return *p.parameters.getParameter (id);
+}
+
+void setPlain (TorvoAudioProcessor& p, const char* id, float plain)
+{
+    auto& prm = param (p, id);
+    prm.setValueNotifyingHost (prm.convertTo0to1 (plain));
+}
+
+struct ParameterRow
+{
+    const char* id;
+    const char* name;
+    float min, max, defaultValue;
+    const char* defaultText;
+};
+
+const ParameterRow rows[] = {
+    { "INPUT_GAIN",     "Input Gain",     -12.0f, 12.0f,  0.0f,   "0.0" },
+    { "LOW_GAIN",       "Low Gain",         0.0f, 18.0f,  6.0f,   "6.0" },
+    { "LOW_THRESHOLD",  "Low Threshold",  -48.0f, -12.0f, -24.0f, "-24.0" },
+    { "COMP_THRESHOLD", "Comp Threshold", -48.0f, 0.0f,   0.0f,   "0.0" },
+    { "COMP_RATIO",     "Comp Ratio",       0.0f, 2.0f,   0.0f,   "Soft" },
+    { "COMP_ATTACK",    "Comp Attack",      0.0f, 1.0f,   0.0f,   "Fast" },
+    { "COMP_RELEASE",   "Comp Release",     0.0f, 1.0f,   0.0f,   "Fast" },
+    { "MAKEUP_GAIN",    "Makeup Gain",    -12.0f, 12.0f,  0.0f,   "0.0" },
+};
+}
+
+TEST (Parameters, EightInHostOrderWithNamesRangesDefaultsAndTexts)
+{
+    TorvoAudioProcessor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ (params.size(), 8);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE (rows[i].id);
+        auto* prm = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (prm, nullptr);
+        EXPECT_EQ (prm->paramID, rows[i].id);
+        EXPECT_EQ (prm->getName (100), rows[i].name);
+        EXPECT_EQ (prm->getLabel(), "");
+        EXPECT_TRUE (prm->isAutomatable());
+        EXPECT_FALSE (prm->isMetaParameter());
+        EXPECT_FLOAT_EQ (prm->getNormalisableRange().start, rows[i].min);
+        EXPECT_FLOAT_EQ (prm->getNormalisableRange().end, rows[i].max);
+        EXPECT_FLOAT_EQ (prm->convertFrom0to1 (prm->getDefaultValue()), rows[i].defaultValue);
+        EXPECT_EQ (prm->getCurrentValueAsText(), rows[i].defaultText);
+        EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue (rows[i].id)->load(), rows[i].defaultValue);
+        EXPECT_EQ (juce::String (TorvoParameters::allIds[i]), rows[i].id);
+    }
+}
+
+TEST (Parameters, FloatValuesSnapToTenthsAndClampToTheRange)
+{
+    TorvoAudioProcessor p;
+    setPlain (p, "INPUT_GAIN", 3.04f);
+    EXPECT_EQ (param (p, "INPUT_GAIN").getCurrentValueAsText(), "3.0");
+    setPlain (p, "INPUT_GAIN", 3.06f);
+    EXPECT_EQ (param (p, "INPUT_GAIN").getCurrentValueAsText(), "3.1");
+    EXPECT_NEAR (p.parameters.getRawParameterValue ("INPUT_GAIN")->load(), 3.1f, 1e-5f);
+
+    setPlain (p, "LOW_THRESHOLD", -60.0f);
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -48.0f);
+    setPlain (p, "LOW_THRESHOLD", 0.0f);
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -12.0f);
+}
+
+TEST (Parameters, ChoiceIndexFollowsTheNormalisedValue)
+{
+    TorvoAudioProcessor p;
+    auto& ratio = param (p, "COMP_RATIO");
+
+    ratio.setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("COMP_RATIO")->load(), 2.0f);
+    EXPECT_EQ (ratio.getCurrentValueAsText(), "Limiter");
+
+    ratio.setValueNotifyingHost (0.5f);
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("COMP_RATIO")->load(), 1.0f);
+    EXPECT_EQ (ratio.getCurrentValueAsText(), "Hard");
+}
+
+TEST (Parameters, HostTextIsParsedBackByTheDefaults)
+{
+    TorvoAudioProcessor p;
+    EXPECT_FLOAT_EQ (param (p, "LOW_GAIN").getValueForText ("12.0"), param (p, "LOW_GAIN").convertTo0to1 (12.0f));
+    EXPECT_FLOAT_EQ (param (p, "COMP_ATTACK").getValueForText ("Slow"), 1.0f);
+}

@@ -1,0 +1,221 @@
+#include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+juce::MemoryBlock save (TorvoAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+void restore (TorvoAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+std::vector<float> plainValues (TorvoAudioProcessor& p)
+{
+    std::vector<float> values;
+    for (auto* id : TorvoParameters::allIds)
+        values.push_back (p.parameters.getRawParameterValue (id)->load());
+    return values;
+}
+
+void setPlain (TorvoAudioProcessor& p, const char* id, float plain)
+{
+    auto* prm = p.parameters.getParameter (id);
+    prm->setValueNotifyingHost (prm->convertTo0to1 (plain));
+}
+
+void setAllAwayFromDefaults (TorvoAudioProcessor& p)
+{
+    setPlain (p, "INPUT_GAIN", 3.5f);
+    setPlain (p, "LOW_GAIN", 12.0f);
+    setPlain (p, "LOW_THRESHOLD", -30.5f);
+    setPlain (p, "COMP_THRESHOLD", -18.0f);
+    setPlain (p, "COMP_RATIO", 2.0f);
+    setPlain (p, "COMP_ATTACK", 1.0f);
+    setPlain (p, "COMP_RELEASE", 1.0f);
+    setPlain (p, "MAKEUP_GAIN", -4.0f);
+}
+
+// The envelope around an XML text: magic "VC2!", a little-endian length, the text, a zero byte.
+juce::MemoryBlock envelope (const juce::String& text, std::optional<juce::uint32> storedLength = {})
+{
+    const auto utf8 = text.toUTF8();
+    const auto length = storedLength.value_or ((juce::uint32) utf8.sizeInBytes() - 1);
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt ((int) length);
+    out.write (utf8.getAddress(), utf8.sizeInBytes() - 1);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+}
+
+TEST (State, BlockLayoutIsMagicLengthSingleLineXmlAndZero)
+{
+    TorvoAudioProcessor p;
+    const auto block = save (p);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (bytes[0], 0x56);
+    EXPECT_EQ (bytes[1], 0x43);
+    EXPECT_EQ (bytes[2], 0x32);
+    EXPECT_EQ (bytes[3], 0x21);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = textOf (block);
+    EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)")) << text;
+    EXPECT_FALSE (text.containsAnyOf ("\r\n"));
+    EXPECT_TRUE (text.endsWith ("</PARAMS>"));
+}
+
+TEST (State, FreshTreeListsEveryParameterSortedById)
+{
+    TorvoAudioProcessor p;
+    EXPECT_EQ (textOf (save (p)),
+               R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+               R"(<PARAM id="COMP_ATTACK" value="0.0"/><PARAM id="COMP_RATIO" value="0.0"/>)"
+               R"(<PARAM id="COMP_RELEASE" value="0.0"/><PARAM id="COMP_THRESHOLD" value="0.0"/>)"
+               R"(<PARAM id="INPUT_GAIN" value="0.0"/><PARAM id="LOW_GAIN" value="6.0"/>)"
+               R"(<PARAM id="LOW_THRESHOLD" value="-24.0"/><PARAM id="MAKEUP_GAIN" value="0.0"/>)"
+               R"(</PARAMS>)");
+}
+
+TEST (State, RoundTripRestoresEveryParameter)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    const auto saved = save (p);
+    const auto expected = plainValues (p);
+
+    TorvoAudioProcessor other;
+    restore (other, saved);
+    EXPECT_EQ (plainValues (other), expected);
+
+    setPlain (p, "LOW_GAIN", 1.0f);
+    setPlain (p, "COMP_RATIO", 0.0f);
+    restore (p, saved);
+    EXPECT_EQ (plainValues (p), expected);
+}
+
+TEST (State, PartialStateChangesOnlyWhatItNamesAndSavesAllEight)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    auto expected = plainValues (p);
+
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="3.0"/></PARAMS>)"));
+    expected[1] = 3.0f;
+    EXPECT_EQ (plainValues (p), expected);
+
+    const auto text = textOf (save (p));
+    for (auto* id : TorvoParameters::allIds)
+        EXPECT_TRUE (text.contains (juce::String ("id=\"") + id + "\"")) << id;
+}
+
+TEST (State, ChildWithoutValueSetsTheDefault)
+{
+    TorvoAudioProcessor p;
+    setPlain (p, "LOW_GAIN", 15.0f);
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN"/></PARAMS>)"));
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_GAIN")->load(), 6.0f);
+}
+
+TEST (State, RestoredValuesPassThroughTheRange)
+{
+    TorvoAudioProcessor p;
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+                          R"(<PARAM id="LOW_THRESHOLD" value="-90"/><PARAM id="INPUT_GAIN" value="3.04"/></PARAMS>)"));
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -48.0f);
+    EXPECT_NEAR (p.parameters.getRawParameterValue ("INPUT_GAIN")->load(), 3.0f, 1e-5f);
+}
+
+TEST (State, UnknownIdChangesNothingAndIsSavedAgain)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    const auto expected = plainValues (p);
+
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="FUTURE_KNOB" value="7.0"/></PARAMS>)"));
+    EXPECT_EQ (plainValues (p), expected);
+    EXPECT_TRUE (textOf (save (p)).contains (R"(<PARAM id="FUTURE_KNOB" value="7.0"/>)"));
+}
+
+TEST (State, RootTagIsMatchedIgnoringCase)
+{
+    TorvoAudioProcessor p;
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <params><PARAM id="MAKEUP_GAIN" value="5.0"/></params>)"));
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("MAKEUP_GAIN")->load(), 5.0f);
+}
+
+TEST (State, MalformedOrForeignBlocksChangeNothing)
+{
+    const juce::String validText = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="1.0"/></PARAMS>)";
+    const auto valid = envelope (validText);
+
+    juce::MemoryBlock wrongMagic (valid);
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+
+    struct Case { const char* name; juce::MemoryBlock block; };
+    const Case cases[] = {
+        { "empty", {} },
+        { "eight bytes", juce::MemoryBlock (valid.getData(), 8) },
+        { "length zero", envelope (validText, 0) },
+        { "negative length", envelope (validText, 0xfffffffbu) },
+        { "no header", juce::MemoryBlock (validText.toRawUTF8(), validText.getNumBytesAsUTF8()) },
+        { "wrong magic", wrongMagic },
+        { "not xml", envelope ("this is not xml at all") },
+        { "other root", envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <STATE><PARAM id="LOW_GAIN" value="1.0"/></STATE>)") },
+        { "length past the data, cut mid-tag", juce::MemoryBlock (valid.getData(), 40) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TorvoAudioProcessor p;
+        setAllAwayFromDefaults (p);
+        const auto expected = plainValues (p);
+        const auto before = save (p);
+        restore (p, c.block);
+        EXPECT_EQ (plainValues (p), expected);
+        EXPECT_EQ (save (p), before);
+    }
+}
+
+TEST (State, LengthLargerThanTheDataIsCutToTheData)
+{
+    TorvoAudioProcessor p;
+    auto block = envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="2.0"/></PARAMS>)", 100000);
+    restore (p, block);
+    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_GAIN")->load(), 2.0f);
+}
+
+// A block saved by version 1.2.0. A change of the saved format breaks this test.
+TEST (State, FirstReleaseBlockStillRestoresAndIsWrittenIdentically)
+{
+    juce::MemoryBlock fixture;
+    ASSERT_TRUE (juce::File (TORVO_FIXTURES_DIR).getChildFile ("state-1.2.0.bin").loadFileAsData (fixture));
+
+    TorvoAudioProcessor p;
+    restore (p, fixture);
+    EXPECT_EQ (plainValues (p), (std::vector<float> { 3.5f, 12.0f, -30.5f, -18.0f, 2.0f, 1.0f, 1.0f, -4.0f }));
+
+    TorvoAudioProcessor fresh;
+    setAllAwayFromDefaults (fresh);
+    EXPECT_EQ (save (fresh), fixture);
+}
