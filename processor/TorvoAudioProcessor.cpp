@@ -1,6 +1,9 @@
 #include "processor/TorvoAudioProcessor.h"
 
 #include "editor/TorvoAudioProcessorEditor.h"
+#include "processor/BlockLevel.h"
+#include "processor/CompressorSettings.h"
+#include "processor/Leveller.h"
 #include "processor/TorvoParameters.h"
 
 TorvoAudioProcessor::TorvoAudioProcessor()
@@ -34,12 +37,13 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     // A host may lay out more inputs than outputs; the compressor needs an
     // envelope slot for every channel of the buffer it is given.
-    const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    compressorChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec { sampleRate,
                                         (juce::uint32) juce::jmax (0, samplesPerBlock),
-                                        (juce::uint32) channels };
+                                        (juce::uint32) compressorChannels };
 
     compressor.prepare (spec);
+    compressorEnvelopeBound.reset();
     compressor.setThreshold (0.0f);
     compressor.setRatio (2.0f);
     compressor.setAttack (10.0f);
@@ -52,7 +56,31 @@ void TorvoAudioProcessor::releaseResources() {}
 
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const auto params = loadBlockParameters();
     clearOutputsWithoutInput (buffer);
+
+    buffer.applyGain (juce::Decibels::decibelsToGain (params.inputGain));
+    meterInput.store (blockLevelDb (buffer));
+
+    runLeveller (buffer, params);
+    meterLeveller.store (levellerGainDb);
+
+    meterCompressor.store (runCompressor (buffer, params));
+
+    runMakeupGain (buffer, params);
+    meterOutput.store (blockLevelDb (buffer));
+}
+
+TorvoAudioProcessor::BlockParameters TorvoAudioProcessor::loadBlockParameters() const noexcept
+{
+    return { inputGainParam->load(),
+             lowGainParam->load(),
+             lowThresholdParam->load(),
+             compThresholdParam->load(),
+             (int) compRatioParam->load(),
+             (int) compAttackParam->load(),
+             (int) compReleaseParam->load(),
+             makeupGainParam->load() };
 }
 
 // With fewer inputs than outputs, the host's extra output channels hold
@@ -63,6 +91,56 @@ void TorvoAudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& bu
 
     for (auto c = getTotalNumInputChannels(); c < outputs; ++c)
         buffer.clear (c, 0, buffer.getNumSamples());
+}
+
+void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    const LevellerSettings settings { params.lowThreshold,
+                                      params.lowGain,
+                                      levellerCoefficients (params.lowGain, lastSampleRate) };
+
+    applyLeveller (buffer, levellerEnvelope, levellerGainDb, settings);
+    settleLevellerState (levellerEnvelope, levellerGainDb);
+}
+
+// Returns the change of level across the compressor, in dB, as the meter shows it.
+float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    compressor.setThreshold (params.compThreshold);
+    compressor.setRatio (compressorRatio (params.compRatio));
+    compressor.setAttack (compressorAttackMs (params.compAttack));
+    compressor.setRelease (compressorReleaseMs (params.compRelease));
+
+    const auto preDb = blockLevelDb (buffer);
+    const auto numSamples = buffer.getNumSamples();
+
+    // Never index past the envelope memory, whatever buffer a caller passes.
+    const auto channels = juce::jmin (buffer.getNumChannels(), compressorChannels);
+
+    if (channels > 0 && numSamples > 0)
+    {
+        const auto peak = buffer.getMagnitude (0, numSamples);
+
+        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channels, (size_t) numSamples);
+        compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+        // A non-finite sample leaves the envelopes non-finite for good; start afresh.
+        if (compressorEnvelopeBound.update (peak, numSamples, lastSampleRate) || containsNonFinite (buffer))
+        {
+            compressor.reset();
+            compressorEnvelopeBound.reset();
+        }
+    }
+
+    const auto postDb = blockLevelDb (buffer);
+    return juce::jlimit (-18.0f, 0.0f, postDb - preDb);
+}
+
+void TorvoAudioProcessor::runMakeupGain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    makeupGain.setGainDecibels (params.makeupGain);
+    juce::dsp::AudioBlock<float> block (buffer);
+    makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/EnvelopeBound.h"
+
 #include <atomic>
 
 class TorvoAudioProcessor final : public juce::AudioProcessor
@@ -45,7 +47,19 @@ public:
     std::atomic<float> meterOutput { -60.0f };
 
 private:
+    // The parameter values of one block, read once at its start.
+    struct BlockParameters
+    {
+        float inputGain, lowGain, lowThreshold, compThreshold;
+        int compRatio, compAttack, compRelease;
+        float makeupGain;
+    };
+
+    BlockParameters loadBlockParameters() const noexcept;
     void clearOutputsWithoutInput (juce::AudioBuffer<float>&) const;
+    void runLeveller (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
+    float runCompressor (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
+    void runMakeupGain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
 
     float levellerGainDb = 0.0f;
     float levellerEnvelope = 0.0f;
@@ -63,6 +77,10 @@ private:
 
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Gain<float> makeupGain;
+
+    // How many channels the compressor has envelope memory for.
+    int compressorChannels = 0;
+    EnvelopeBound compressorEnvelopeBound;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessor)
 };

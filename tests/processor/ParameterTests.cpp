@@ -1,4 +1,4 @@
-#include "processor/TorvoAudioProcessor.h"
+#include "support/ProcessorHelpers.h"
 #include "processor/TorvoParameters.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,6 @@ namespace
 juce::RangedAudioParameter& param (TorvoAudioProcessor& p, const char* id)
 {
     return *p.parameters.getParameter (id);
-}
-
-void setPlain (TorvoAudioProcessor& p, const char* id, float plain)
-{
-    auto& prm = param (p, id);
-    prm.setValueNotifyingHost (prm.convertTo0to1 (plain));
 }
 
 struct ParameterRow
@@ -56,7 +50,7 @@ TEST (Parameters, EightInHostOrderWithNamesRangesDefaultsAndTexts)
         EXPECT_FLOAT_EQ (prm->getNormalisableRange().end, rows[i].max);
         EXPECT_FLOAT_EQ (prm->convertFrom0to1 (prm->getDefaultValue()), rows[i].defaultValue);
         EXPECT_EQ (prm->getCurrentValueAsText(), rows[i].defaultText);
-        EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue (rows[i].id)->load(), rows[i].defaultValue);
+        EXPECT_FLOAT_EQ (plainValue (p, rows[i].id), rows[i].defaultValue);
         EXPECT_EQ (juce::String (TorvoParameters::allIds[i]), rows[i].id);
     }
 }
@@ -68,12 +62,12 @@ TEST (Parameters, FloatValuesSnapToTenthsAndClampToTheRange)
     EXPECT_EQ (param (p, "INPUT_GAIN").getCurrentValueAsText(), "3.0");
     setPlain (p, "INPUT_GAIN", 3.06f);
     EXPECT_EQ (param (p, "INPUT_GAIN").getCurrentValueAsText(), "3.1");
-    EXPECT_NEAR (p.parameters.getRawParameterValue ("INPUT_GAIN")->load(), 3.1f, 1e-5f);
+    EXPECT_NEAR (plainValue (p, "INPUT_GAIN"), 3.1f, 1e-5f);
 
     setPlain (p, "LOW_THRESHOLD", -60.0f);
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -48.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -48.0f);
     setPlain (p, "LOW_THRESHOLD", 0.0f);
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -12.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -12.0f);
 }
 
 TEST (Parameters, ChoiceIndexFollowsTheNormalisedValue)
@@ -82,11 +76,11 @@ TEST (Parameters, ChoiceIndexFollowsTheNormalisedValue)
     auto& ratio = param (p, "COMP_RATIO");
 
     ratio.setValueNotifyingHost (1.0f);
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("COMP_RATIO")->load(), 2.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "COMP_RATIO"), 2.0f);
     EXPECT_EQ (ratio.getCurrentValueAsText(), "Limiter");
 
     ratio.setValueNotifyingHost (0.5f);
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("COMP_RATIO")->load(), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "COMP_RATIO"), 1.0f);
     EXPECT_EQ (ratio.getCurrentValueAsText(), "Hard");
 }
 

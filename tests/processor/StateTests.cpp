@@ -1,4 +1,4 @@
-#include "processor/TorvoAudioProcessor.h"
+#include "support/ProcessorHelpers.h"
 #include "processor/TorvoParameters.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,8 @@ std::vector<float> plainValues (TorvoAudioProcessor& p)
 {
     std::vector<float> values;
     for (auto* id : TorvoParameters::allIds)
-        values.push_back (p.parameters.getRawParameterValue (id)->load());
+        values.push_back (plainValue (p, id));
     return values;
-}
-
-void setPlain (TorvoAudioProcessor& p, const char* id, float plain)
-{
-    auto* prm = p.parameters.getParameter (id);
-    prm->setValueNotifyingHost (prm->convertTo0to1 (plain));
 }
 
 void setAllAwayFromDefaults (TorvoAudioProcessor& p)
@@ -133,7 +127,7 @@ TEST (State, ChildWithoutValueSetsTheDefault)
     TorvoAudioProcessor p;
     setPlain (p, "LOW_GAIN", 15.0f);
     restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN"/></PARAMS>)"));
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_GAIN")->load(), 6.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "LOW_GAIN"), 6.0f);
 }
 
 TEST (State, RestoredValuesPassThroughTheRange)
@@ -141,8 +135,8 @@ TEST (State, RestoredValuesPassThroughTheRange)
     TorvoAudioProcessor p;
     restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
                           R"(<PARAM id="LOW_THRESHOLD" value="-90"/><PARAM id="INPUT_GAIN" value="3.04"/></PARAMS>)"));
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_THRESHOLD")->load(), -48.0f);
-    EXPECT_NEAR (p.parameters.getRawParameterValue ("INPUT_GAIN")->load(), 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -48.0f);
+    EXPECT_NEAR (plainValue (p, "INPUT_GAIN"), 3.0f, 1e-5f);
 }
 
 TEST (State, UnknownIdChangesNothingAndIsSavedAgain)
@@ -160,7 +154,7 @@ TEST (State, RootTagIsMatchedIgnoringCase)
 {
     TorvoAudioProcessor p;
     restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <params><PARAM id="MAKEUP_GAIN" value="5.0"/></params>)"));
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("MAKEUP_GAIN")->load(), 5.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "MAKEUP_GAIN"), 5.0f);
 }
 
 TEST (State, MalformedOrForeignBlocksChangeNothing)
@@ -202,7 +196,7 @@ TEST (State, LengthLargerThanTheDataIsCutToTheData)
     TorvoAudioProcessor p;
     auto block = envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="2.0"/></PARAMS>)", 100000);
     restore (p, block);
-    EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("LOW_GAIN")->load(), 2.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "LOW_GAIN"), 2.0f);
 }
 
 // A block saved by version 1.2.0. A change of the saved format breaks this test.
