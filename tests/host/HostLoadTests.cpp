@@ -138,3 +138,34 @@ TEST (HostLoad, ComponentStateCarriesThePluginsOwnBlock)
     const auto* end = bytes + component.getSize();
     EXPECT_NE (std::search (bytes + 9 + length, end, trailerEnd.toRawUTF8(), trailerEnd.toRawUTF8() + trailerEnd.length()), end);
 }
+
+TEST (HostLoad, BypassPassesAudioUnchangedThroughTheWrapper)
+{
+    auto plugin = loadHostedPlugin (48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    auto& params = plugin->getParameters();
+    params[0]->setValueNotifyingHost (params[0]->getValueForText ("12.0"));
+    plugin->prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> input (2, 256);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            input.setSample (c, i, 0.1f * std::sin (0.03f * (float) (i + 7 * c)));
+
+    const auto run = [&] (float bypass)
+    {
+        plugin->getBypassParameter()->setValueNotifyingHost (bypass);
+        auto buffer = input;
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        return buffer;
+    };
+
+    const auto active = run (0.0f);
+    EXPECT_GT (active.getSample (0, 50) / input.getSample (0, 50), 3.9f);
+
+    const auto bypassed = run (1.0f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (bypassed.getSample (c, i), input.getSample (c, i));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts heap allocations and mutex locks made by the calling thread while a watch
+// is alive. The test binary replaces malloc and friends and pthread_mutex_lock to see them.
+class RealtimeWatch final
+{
+public:
+    RealtimeWatch();
+    ~RealtimeWatch();
+
+    std::size_t allocations() const;
+    std::size_t locks() const;
+
+    RealtimeWatch (const RealtimeWatch&) = delete;
+    RealtimeWatch& operator= (const RealtimeWatch&) = delete;
+};
