@@ -1,0 +1,72 @@
+// Draws the control artwork into the given resources folder and, if asked, a contact
+// sheet of it:  torvo_draw_artwork <resources-dir> [<contact-sheet.png>]
+
+#include "Artwork.h"
+#include "ContactSheet.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+juce::MemoryBlock encode (const juce::Image& image)
+{
+    juce::MemoryBlock png;
+    juce::MemoryOutputStream stream (png, false);
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    stream.flush();
+    return png;
+}
+
+bool write (const juce::File& file, const juce::MemoryBlock& data)
+{
+    if (file.replaceWithData (data.getData(), data.getSize()))
+        return true;
+
+    std::cerr << "cannot write " << file.getFullPathName() << "\n";
+    return false;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    if (argc < 2 || argc > 3)
+    {
+        std::cerr << "usage: torvo_draw_artwork <resources-dir> [<contact-sheet.png>]\n";
+        return 2;
+    }
+
+    // The skins on the contact sheet need JUCE's GUI singletons.
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto here = juce::File::getCurrentWorkingDirectory();
+    const auto resources = here.getChildFile (argv[1]);
+
+    EncodedArtwork art;
+    // Hues of the lit segments: green, red and blue; angles are clockwise from the top.
+    art.knobLowThreshold = encode (drawKnobFace (1.0f / 3.0f, [] (int angle) { return angle > 0 && angle < 70; }));
+    art.knobLowGain = encode (drawKnobFace (0.0f, [] (int angle) { return angle < 0; }));
+    art.knobCompThreshold = encode (drawKnobFace (2.0f / 3.0f, [] (int angle) { return angle > 0; }));
+    art.faderCap = encode (drawFaderCap());
+    art.toggleStrip = encode (drawToggleStrip());
+
+    const std::pair<const char*, const juce::MemoryBlock*> files[] {
+        { "knob_low_threshold.png", &art.knobLowThreshold },
+        { "knob_low_gain.png", &art.knobLowGain },
+        { "knob_comp_threshold.png", &art.knobCompThreshold },
+        { "fader_knob.png", &art.faderCap },
+        { "toggle_strip.png", &art.toggleStrip },
+    };
+
+    if (! resources.createDirectory())
+        return 1;
+
+    for (const auto& [name, data] : files)
+        if (! write (resources.getChildFile (name), *data))
+            return 1;
+
+    if (argc == 3 && ! write (here.getChildFile (argv[2]), encode (drawContactSheet (art))))
+        return 1;
+
+    return 0;
+}
