@@ -1,14 +1,128 @@
 #include "editor/TorvoAudioProcessorEditor.h"
 
-TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
-    : juce::AudioProcessorEditor (p)
+#include "skins/TorvoFont.h"
+
+#include <BinaryData.h>
+
+namespace
 {
-    setSize (800, 600);
+const juce::Colour captionColour { 0xffaabbcc };
+const juce::Colour levelBackground { 0xff0d1e2e };
+const juce::Colour gainBackground { 0xff1e1208 };
 }
 
-TorvoAudioProcessorEditor::~TorvoAudioProcessorEditor() = default;
-
-void TorvoAudioProcessorEditor::paint (juce::Graphics& g)
+TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      audioProcessor (p),
+      lowThresholdKnobLookAndFeel (BinaryData::knob_low_threshold_png, BinaryData::knob_low_threshold_pngSize, juce::Colour (0xff1a9a8a)),
+      lowGainKnobLookAndFeel (BinaryData::knob_low_gain_png, BinaryData::knob_low_gain_pngSize, juce::Colour (0xffd4822a)),
+      compThresholdKnobLookAndFeel (BinaryData::knob_comp_threshold_png, BinaryData::knob_comp_threshold_pngSize, juce::Colour (0xff2a6a9a)),
+      ratioToggleLookAndFeel (3, false),
+      attackToggleLookAndFeel (2, true),
+      releaseToggleLookAndFeel (2, true)
 {
-    g.fillAll (juce::Colours::black);
+    // Places every child before it is configured.
+    setSize (800, 600);
+
+    using Style = juce::Slider::SliderStyle;
+    setUpControl (inputGainSlider, Style::LinearVertical, false, 60, 20, faderLookAndFeel, inputGainAttachment, "INPUT_GAIN", inputGainLabel, "Input Gain");
+    setUpControl (lowGainSlider, Style::Rotary, false, 100, 20, lowGainKnobLookAndFeel, lowGainAttachment, "LOW_GAIN", lowGainLabel, "Low Gain");
+    setUpControl (lowThresholdSlider, Style::Rotary, false, 100, 20, lowThresholdKnobLookAndFeel, lowThresholdAttachment, "LOW_THRESHOLD", lowThresholdLabel, "Low Threshold");
+    setUpControl (compThresholdSlider, Style::Rotary, false, 100, 20, compThresholdKnobLookAndFeel, compThresholdAttachment, "COMP_THRESHOLD", compThresholdLabel, "Threshold");
+    setUpControl (compRatioSlider, Style::LinearVertical, true, 60, 18, ratioToggleLookAndFeel, compRatioAttachment, "COMP_RATIO", compRatioLabel, "Ratio");
+    setUpControl (compAttackSlider, Style::LinearVertical, true, 60, 18, attackToggleLookAndFeel, compAttackAttachment, "COMP_ATTACK", compAttackLabel, "Attack");
+    setUpControl (compReleaseSlider, Style::LinearVertical, true, 60, 18, releaseToggleLookAndFeel, compReleaseAttachment, "COMP_RELEASE", compReleaseLabel, "Release");
+    setUpControl (makeupGainSlider, Style::LinearVertical, false, 60, 20, faderLookAndFeel, makeupGainAttachment, "MAKEUP_GAIN", makeupGainLabel, "Makeup Gain");
+
+    inputMeter.setRange (-60.0f, 0.0f);
+    inputMeter.setBarColour (juce::Colour (0xff4cc96a));
+    inputMeter.setBackgroundColour (levelBackground);
+    inputMeter.setLabel ("Input");
+    inputMeter.setShowClip (true);
+    addAndMakeVisible (inputMeter);
+
+    gainMeter.setRange (0.0f, 18.0f);
+    gainMeter.setBarColour (juce::Colour (0xffe05a5a));
+    gainMeter.setBackgroundColour (gainBackground);
+    gainMeter.setLabel ("Gain");
+    gainMeter.setShowClip (false);
+    addAndMakeVisible (gainMeter);
+
+    // Gain reduction hangs from the top.
+    grMeter.setRange (-18.0f, 0.0f);
+    grMeter.setInverted (true);
+    grMeter.setBarColour (juce::Colour (0xff2a6a9a));
+    grMeter.setBackgroundColour (gainBackground);
+    grMeter.setLabel ("GR");
+    grMeter.setShowClip (false);
+    addAndMakeVisible (grMeter);
+
+    outputMeter.setRange (-60.0f, 0.0f);
+    outputMeter.setBarColour (juce::Colour (0xffd4c84a));
+    outputMeter.setBackgroundColour (levelBackground);
+    outputMeter.setLabel ("Output");
+    outputMeter.setShowClip (true);
+    addAndMakeVisible (outputMeter);
+
+    setUpLabel (titleLabel, "Torvo - One, By Brindle Plugins - V1.2.0");
+
+    startTimer (33);
+}
+
+TorvoAudioProcessorEditor::~TorvoAudioProcessorEditor()
+{
+    for (auto* slider : { &inputGainSlider, &makeupGainSlider, &lowGainSlider, &lowThresholdSlider,
+                          &compThresholdSlider, &compRatioSlider, &compAttackSlider, &compReleaseSlider })
+        slider->setLookAndFeel (nullptr);
+
+    // No tick may reach a half-destroyed editor.
+    stopTimer();
+}
+
+void TorvoAudioProcessorEditor::setUpControl (juce::Slider& slider, juce::Slider::SliderStyle style, bool readOnly,
+                                              int boxWidth, int boxHeight, juce::LookAndFeel& skin,
+                                              std::unique_ptr<Attachment>& attachment, const char* parameterId,
+                                              juce::Label& caption, const juce::String& captionText)
+{
+    slider.setSliderStyle (style);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, readOnly, boxWidth, boxHeight);
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    slider.setLookAndFeel (&skin);
+    addAndMakeVisible (slider);
+    attachment = std::make_unique<Attachment> (audioProcessor.parameters, parameterId, slider);
+    setUpLabel (caption, captionText);
+}
+
+void TorvoAudioProcessorEditor::setUpLabel (juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setFont (regularFont (12.0f));
+    label.setColour (juce::Label::textColourId, captionColour);
+    addAndMakeVisible (label);
+}
+
+void TorvoAudioProcessorEditor::resized()
+{
+    inputMeter.setBounds (20, 20, 50, 280);
+    inputGainLabel.setBounds (90, 20, 70, 12);
+    inputGainSlider.setBounds (90, 52, 50, 248);
+    lowThresholdLabel.setBounds (170, 20, 100, 12);
+    lowThresholdSlider.setBounds (170, 32, 100, 120);
+    lowGainLabel.setBounds (170, 182, 100, 12);
+    lowGainSlider.setBounds (170, 194, 100, 120);
+    gainMeter.setBounds (290, 20, 50, 280);
+    compThresholdLabel.setBounds (390, 20, 100, 12);
+    compThresholdSlider.setBounds (390, 32, 100, 120);
+    compRatioLabel.setBounds (410, 182, 60, 12);
+    compRatioSlider.setBounds (410, 194, 60, 68);
+    compAttackLabel.setBounds (500, 20, 60, 12);
+    compAttackSlider.setBounds (500, 32, 60, 68);
+    compReleaseLabel.setBounds (500, 120, 60, 12);
+    compReleaseSlider.setBounds (500, 132, 60, 68);
+    grMeter.setBounds (590, 20, 50, 280);
+    makeupGainLabel.setBounds (660, 20, 70, 12);
+    makeupGainSlider.setBounds (660, 52, 50, 248);
+    outputMeter.setBounds (740, 20, 50, 280);
+    titleLabel.setBounds (10, 570, getWidth() - 20, 24);
 }

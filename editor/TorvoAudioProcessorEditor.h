@@ -1,15 +1,91 @@
 #pragma once
 
+#include "editor/FlatLevelMeter.h"
 #include "processor/TorvoAudioProcessor.h"
+#include "skins/FaderLookAndFeel.h"
+#include "skins/KnobLookAndFeel.h"
+#include "skins/ToggleLookAndFeel.h"
 
-class TorvoAudioProcessorEditor final : public juce::AudioProcessorEditor
+#include <memory>
+#include <vector>
+
+// The plug-in's fixed 800 x 600 window: eight skinned controls bound to the parameters,
+// four level meters and a history graph of the last 16 seconds or so.
+class TorvoAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                        public juce::Timer
 {
 public:
     explicit TorvoAudioProcessorEditor (TorvoAudioProcessor&);
     ~TorvoAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
 
 private:
+    using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    void setUpControl (juce::Slider&, juce::Slider::SliderStyle, bool readOnly, int boxWidth, int boxHeight,
+                       juce::LookAndFeel&, std::unique_ptr<Attachment>&, const char* parameterId,
+                       juce::Label& caption, const juce::String& captionText);
+    void setUpLabel (juce::Label&, const juce::String& text);
+
+    TorvoAudioProcessor& audioProcessor;
+
+    // Each skin is declared before the controls that use it, so it outlives them;
+    // each attachment after its control, so it goes first.
+    FaderLookAndFeel faderLookAndFeel;
+    juce::Slider inputGainSlider;
+    juce::Label inputGainLabel;
+    std::unique_ptr<Attachment> inputGainAttachment;
+
+    KnobLookAndFeel lowThresholdKnobLookAndFeel;
+    KnobLookAndFeel lowGainKnobLookAndFeel;
+    juce::Slider lowGainSlider;
+    juce::Slider lowThresholdSlider;
+    juce::Label lowGainLabel;
+    juce::Label lowThresholdLabel;
+    std::unique_ptr<Attachment> lowGainAttachment;
+    std::unique_ptr<Attachment> lowThresholdAttachment;
+
+    KnobLookAndFeel compThresholdKnobLookAndFeel;
+    juce::Slider compThresholdSlider;
+    juce::Label compThresholdLabel;
+    std::unique_ptr<Attachment> compThresholdAttachment;
+
+    ToggleLookAndFeel ratioToggleLookAndFeel;
+    ToggleLookAndFeel attackToggleLookAndFeel;
+    ToggleLookAndFeel releaseToggleLookAndFeel;
+    juce::Slider compRatioSlider;
+    juce::Label compRatioLabel;
+    std::unique_ptr<Attachment> compRatioAttachment;
+    juce::Slider compAttackSlider;
+    juce::Slider compReleaseSlider;
+    juce::Label compAttackLabel;
+    juce::Label compReleaseLabel;
+    std::unique_ptr<Attachment> compAttackAttachment;
+    std::unique_ptr<Attachment> compReleaseAttachment;
+
+    juce::Slider makeupGainSlider;
+    juce::Label makeupGainLabel;
+    std::unique_ptr<Attachment> makeupGainAttachment;
+
+    FlatLevelMeter inputMeter;
+    FlatLevelMeter gainMeter;
+    FlatLevelMeter grMeter;
+    FlatLevelMeter outputMeter;
+
+    juce::Label titleLabel;
+
+    // Oldest entry first, at most 240 entries: one every second timer tick.
+    std::vector<float> inputHistory;
+    std::vector<float> outputHistory;
+    std::vector<float> levellerHistory;
+    std::vector<float> lowThresholdHistory;
+    std::vector<float> compThresholdHistory;
+    int historyDivider = 0;
+
+    friend struct EditorInspector;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessorEditor)
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "editor/TorvoAudioProcessorEditor.h"
+
+// Lets the tests read the editor's private state and drive its timer.
+struct EditorInspector
+{
+    static std::vector<float>& history (TorvoAudioProcessorEditor& e, int which)
+    {
+        std::vector<float>* all[] = { &e.inputHistory, &e.outputHistory, &e.levellerHistory,
+                                      &e.lowThresholdHistory, &e.compThresholdHistory };
+        return *all[which];
+    }
+
+    static FlatLevelMeter& meter (TorvoAudioProcessorEditor& e, int which)
+    {
+        FlatLevelMeter* all[] = { &e.inputMeter, &e.gainMeter, &e.grMeter, &e.outputMeter };
+        return *all[which];
+    }
+};
