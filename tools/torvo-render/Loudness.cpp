@@ -1,0 +1,70 @@
+#include "Loudness.h"
+
+#include <cmath>
+
+void LoudnessMeter::StateDeleter::operator() (ebur128_state* s) const
+{
+    ebur128_destroy (&s);
+}
+
+LoudnessMeter::LoudnessMeter (int c, double sampleRate)
+    : state (ebur128_init ((unsigned int) c, (unsigned long) sampleRate,
+                           EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK)),
+      channels (c),
+      hopSamples (juce::roundToInt (sampleRate * hopSeconds))
+{
+    jassert (state != nullptr);
+    // A mono voice file plays on both loudspeakers: weigh it as a stereo copy would be.
+    if (channels == 1)
+        ebur128_set_channel (state.get(), 0, EBUR128_DUAL_MONO);
+}
+
+LoudnessMeter::~LoudnessMeter() = default;
+
+void LoudnessMeter::add (const juce::AudioBuffer<float>& block)
+{
+    // Split at hop boundaries so that each short-term value ends exactly on one.
+    for (int start = 0; start < block.getNumSamples();)
+    {
+        const auto count = juce::jmin (block.getNumSamples() - start, hopSamples - samplesIntoHop);
+        addFrames (block, start, count);
+        start += count;
+        samplesIntoHop += count;
+
+        if (samplesIntoHop == hopSamples)
+        {
+            double lufs = 0.0;
+            ebur128_loudness_shortterm (state.get(), &lufs);
+            shortTerm.push_back ((float) lufs);
+            samplesIntoHop = 0;
+        }
+    }
+}
+
+void LoudnessMeter::addFrames (const juce::AudioBuffer<float>& block, int start, int count)
+{
+    interleaved.resize ((size_t) (count * channels));
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < count; ++i)
+            interleaved[(size_t) (i * channels + c)] = block.getSample (c, start + i);
+
+    ebur128_add_frames_float (state.get(), interleaved.data(), (size_t) count);
+}
+
+Loudness LoudnessMeter::result() const
+{
+    Loudness loudness;
+    loudness.shortTermLufs = shortTerm;
+    ebur128_loudness_global (state.get(), &loudness.integratedLufs);
+    ebur128_loudness_range (state.get(), &loudness.rangeLu);
+
+    double peak = 0.0;
+    for (unsigned int c = 0; c < (unsigned int) channels; ++c)
+    {
+        double channelPeak = 0.0;
+        ebur128_true_peak (state.get(), c, &channelPeak);
+        peak = std::max (peak, channelPeak);
+    }
+    loudness.truePeakDb = peak > 0.0 ? 20.0 * std::log10 (peak) : -HUGE_VAL;
+    return loudness;
+}

@@ -1,0 +1,151 @@
+#include "Options.h"
+
+#include "ToolError.h"
+
+namespace
+{
+[[noreturn]] void badArgument (const juce::String& message)
+{
+    throw ToolError (ExitCode::badArguments, message.toStdString());
+}
+
+// Takes the value of "--name value" or "--name=value".
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const juce::StringArray& a) : args (a) {}
+
+    bool done() const { return index >= args.size(); }
+    juce::String next() { return args[index++]; }
+
+    juce::String valueOf (const juce::String& option, const juce::String& inlineValue)
+    {
+        if (inlineValue.isNotEmpty())
+            return inlineValue;
+        if (done())
+            badArgument (option + " needs a value");
+        return next();
+    }
+
+private:
+    const juce::StringArray& args;
+    int index = 0;
+};
+
+int parseBlockSize (const juce::String& text)
+{
+    // Hosts use blocks from a few samples up to a few thousand.
+    constexpr int largest = 16384;
+    const auto value = text.getIntValue();
+
+    if (! text.containsOnly ("0123456789") || value < 1 || value > largest)
+        badArgument ("--block must be a whole number from 1 to " + juce::String (largest) + ", not '" + text + "'");
+    return value;
+}
+
+ParameterSetting parseSetting (const juce::String& text)
+{
+    const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto value = text.fromFirstOccurrenceOf ("=", false, false).trim();
+
+    if (! text.contains ("=") || id.isEmpty() || value.isEmpty())
+        badArgument ("--set expects ID=VALUE, not '" + text + "'");
+    return { id, value };
+}
+} // namespace
+
+Options parseOptions (const juce::StringArray& args, const juce::File& workingDir)
+{
+    Options options;
+    juce::StringArray positional;
+    ArgumentReader reader (args);
+    const auto path = [&] (const juce::String& text) { return workingDir.getChildFile (text); };
+
+    while (! reader.done())
+    {
+        const auto arg = reader.next();
+        const auto name = arg.upToFirstOccurrenceOf ("=", false, false);
+        const auto inlineValue = arg.fromFirstOccurrenceOf ("=", false, false);
+
+        if (arg == "-h" || arg == "--help")
+            options.help = true;
+        else if (name == "--bundle")
+            options.bundle = path (reader.valueOf (name, inlineValue));
+        else if (name == "--block")
+            options.blockSize = parseBlockSize (reader.valueOf (name, inlineValue));
+        else if (name == "--set")
+            options.settings.push_back (parseSetting (reader.valueOf (name, inlineValue)));
+        else if (name == "--load-state")
+            options.loadState = path (reader.valueOf (name, inlineValue));
+        else if (name == "--save-state")
+            options.saveState = path (reader.valueOf (name, inlineValue));
+        else if (name == "--plot")
+            options.plot = path (reader.valueOf (name, inlineValue));
+        else if (name == "--editor-picture")
+            options.editorPicture = path (reader.valueOf (name, inlineValue));
+        else if (name == "--demo-dir")
+            options.demoDir = path (reader.valueOf (name, inlineValue));
+        else if (arg.startsWith ("-") && arg != "-")
+            badArgument ("unknown option '" + arg + "' (see --help)");
+        else
+            positional.add (arg);
+    }
+
+    if (positional.size() == 1)
+        badArgument ("missing the output file: torvo-render INPUT OUTPUT");
+    if (positional.size() > 2)
+        badArgument ("unexpected argument '" + positional[2] + "'");
+    if (positional.size() == 2)
+    {
+        if (options.demoDir != juce::File())
+            badArgument ("--demo-dir is for the demo, which takes no input file");
+        options.input = path (positional[0]);
+        options.output = path (positional[1]);
+    }
+
+    return options;
+}
+
+juce::String helpText()
+{
+    return R"(Usage: torvo-render [options] INPUT.wav OUTPUT.wav
+       torvo-render [options]                  (the spoken-word demo)
+
+Renders an audio file through the Torvo-One VST3 plug-in, hosted as a DAW hosts it,
+and prints the loudness before and after (EBU R128: integrated loudness, loudness
+range, true peak). Input: WAV or AIFF, mono or stereo, any sample rate. Output:
+32-bit float WAV with the input's channels, sample rate and length.
+
+Without INPUT, makes a spoken-word test file with espeak-ng (phrases at uneven
+levels, with pauses), renders it with the default settings and writes the output,
+a loudness plot and a picture of the plug-in's editor into the demo folder.
+
+Options:
+  --set ID=VALUE         set a parameter before rendering; repeatable. IDs and values:
+                           INPUT_GAIN -12..12, LOW_GAIN 0..18, LOW_THRESHOLD -48..-12,
+                           COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB);
+                           COMP_RATIO Soft|Hard|Limiter, COMP_ATTACK Fast|Slow,
+                           COMP_RELEASE Fast|Slow
+  --load-state FILE      start from a state saved with --save-state (--set still applies)
+  --save-state FILE      save the plug-in's state block after the render
+  --plot FILE.png        draw short-term loudness over time, input and output
+  --editor-picture FILE.png
+                         picture of the plug-in's editor at the end of the render,
+                         drawn by the plug-in on a private Xvfb display; the last
+                         16 seconds are rendered in real time to fill its history
+  --block N              host block size in samples (default 512)
+  --bundle PATH          the Torvo-One.vst3 to load (default: the first found in
+                           ~/.vst3, <prefix>/lib/vst3 beside this program,
+                           /usr/local/lib/vst3, /usr/lib/vst3)
+  --demo-dir DIR         where the demo writes its files (default: ./torvo-demo)
+  -h, --help             show this text
+
+Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values,
+3 input not found or not readable audio, 4 plug-in bundle missing or not loadable,
+5 an output cannot be written. Outputs are written whole or not at all.
+
+Example:
+  torvo-render --set LOW_GAIN=12 --set COMP_RATIO=Hard --plot voice.png \
+      voice.wav voice-levelled.wav
+)";
+}

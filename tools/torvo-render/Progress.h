@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// A progress bar on stderr for renders that take longer than a second. Silent when
+// stderr is not a terminal, so logs and pipes get no carriage-return clutter.
+class ProgressBar final
+{
+public:
+    ProgressBar();
+    ~ProgressBar();
+
+    // Called from the render thread, as often as every block.
+    void update (double fractionDone);
+    // Shows the full bar, if one is showing, and ends its line.
+    void finish();
+
+private:
+    void draw (double fractionDone);
+
+    const bool enabled;
+    const double startMs;
+    double lastDrawMs = 0.0;
+    bool drawn = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressBar)
+};
