@@ -67,6 +67,7 @@ std::vector<int> segmentAngles()
     return angles;
 }
 
+// An LED lens on the ring; an inset above 0 shrinks it towards its middle.
 juce::Path ledSegment (int angleDegrees, float inset)
 {
     const auto angle = juce::degreesToRadians ((float) angleDegrees);
