@@ -139,6 +139,10 @@ float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, cons
 void TorvoAudioProcessor::runMakeupGain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
 {
     makeupGain.setGainDecibels (params.makeupGain);
+
+    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
+        return;
+
     juce::dsp::AudioBlock<float> block (buffer);
     makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
 }

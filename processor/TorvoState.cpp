@@ -10,7 +10,8 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    // Hosts may hand back a root written in another case; accept it.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);

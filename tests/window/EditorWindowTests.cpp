@@ -1,0 +1,153 @@
+// The editor of the built bundle in a real X11 window, as a host shows it, while audio
+// runs on another thread. Needs a display: the test command runs the suite under Xvfb.
+#include "HostedPlugin.h"
+#include "Screenshot.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+// Two copies of JUCE (ours and the plug-in's) share one Xlib; without a window manager
+// some of their property requests fail, and Xlib's default handler would exit.
+int logXError (Display*, XErrorEvent* event)
+{
+    std::fprintf (stderr, "X error %d ignored\n", (int) event->error_code);
+    return 0;
+}
+
+class AudioThread
+{
+public:
+    explicit AudioThread (juce::AudioPluginInstance& p) : plugin (p)
+    {
+        plugin.prepareToPlay (48000.0, 256);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+        plugin.releaseResources();
+    }
+
+    int blocksProcessed() const { return blocks; }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        auto phase = 0.0;
+
+        while (running)
+        {
+            for (int i = 0; i < 256; ++i, phase += 0.13)
+                for (int c = 0; c < 2; ++c)
+                    buffer.setSample (c, i, 0.25f * (float) std::sin (phase));
+
+            plugin.processBlock (buffer, midi);
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    }
+
+    juce::AudioPluginInstance& plugin;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread thread;
+};
+
+struct EditorWindow : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
+
+        XSetErrorHandler (logXError);
+        plugin = loadHostedPlugin (48000.0, 256);
+        ASSERT_NE (plugin, nullptr);
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> openEditor()
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        if (editor != nullptr)
+        {
+            // Without a window manager the window lands where it is put: at the screen origin.
+            editor->setTopLeftPosition (0, 0);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+        }
+        return editor;
+    }
+
+    static void letItRun (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+}
+
+TEST_F (EditorWindow, ShowsTheEditorWhileAudioRuns)
+{
+    AudioThread audio (*plugin);
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 800);
+    EXPECT_EQ (editor->getHeight(), 600);
+
+    letItRun (2000);
+    const auto screen = grabScreen();
+    ASSERT_TRUE (screen.isValid());
+    ASSERT_GE (screen.getWidth(), 800);
+    ASSERT_GE (screen.getHeight(), 600);
+
+    // Background, graph panel, the input meter's box, and a green input trace in the graph.
+    EXPECT_EQ (screen.getPixelAt (5, 5), juce::Colours::black);
+    EXPECT_EQ (screen.getPixelAt (300, 540), juce::Colour (0xff0d1117));
+    EXPECT_EQ (screen.getPixelAt (60, 40), juce::Colour (0xff0d1e2e));
+    EXPECT_EQ (screen.getPixelAt (330, 40), juce::Colour (0xff1e1208));
+
+    // The output trace of the -15 dB sine, drawn in yellow at y 380.
+    auto tracePixels = 0;
+    for (int x = 56; x < 300; ++x)
+        for (int y = 370; y < 390; ++y)
+            if (const auto c = screen.getPixelAt (x, y); c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 150)
+                ++tracePixels;
+    EXPECT_GT (tracePixels, 20) << "the timer and the graph run";
+    EXPECT_GT (audio.blocksProcessed(), 50);
+
+    const auto file = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("editor-window.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat().writeImageToStream (screen.getClippedImage ({ 0, 0, 800, 600 }), stream);
+}
+
+TEST_F (EditorWindow, OpensAndClosesTwentyTimesWhileAudioRuns)
+{
+    AudioThread audio (*plugin);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        auto editor = openEditor();
+        ASSERT_NE (editor, nullptr) << "opening " << i;
+        letItRun (120);
+    }
+
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    const auto before = audio.blocksProcessed();
+    letItRun (200);
+    EXPECT_GT (audio.blocksProcessed(), before);
+}
