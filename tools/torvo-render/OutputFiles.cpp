@@ -7,6 +7,13 @@ void cannotWrite (const juce::File& target)
     throw ToolError (ExitCode::cannotWrite, ("cannot write " + target.getFullPathName()).toStdString());
 }
 
+void checkCanWrite (const juce::File& target)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() || ! folder.hasWriteAccess() || target.isDirectory())
+        cannotWrite (target);
+}
+
 void writeWhole (const juce::File& target, const juce::MemoryBlock& data)
 {
     juce::TemporaryFile temp (target);

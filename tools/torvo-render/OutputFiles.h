@@ -7,4 +7,7 @@
 void writeWhole (const juce::File& target, const juce::MemoryBlock& data);
 void writePng (const juce::File& target, const juce::Image&);
 
+// Fails early, before any work, when the target's folder is missing or read-only.
+void checkCanWrite (const juce::File& target);
+
 [[noreturn]] void cannotWrite (const juce::File& target);

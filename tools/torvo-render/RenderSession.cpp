@@ -54,6 +54,9 @@ RenderedLoudness runRenderSession (const Options& options)
 {
     const auto reader = openInput (options.input);
     const auto channels = (int) reader->numChannels;
+    for (const auto& file : { options.saveState, options.plot, options.editorPicture })
+        if (file != juce::File())
+            checkCanWrite (file);
     OutputWav output (options.output, reader->sampleRate, channels);
 
     const auto plugin = loadTorvo (findBundle (options.bundle), reader->sampleRate, options.blockSize, channels);

@@ -1,0 +1,26 @@
+// The Debian package that CPack makes from this build.
+#include "tools/ToolRun.h"
+
+#include <gtest/gtest.h>
+
+TEST (Package, DebianPackageInstallsTheBundleAndTheRenderer)
+{
+    const auto out = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("package");
+    out.deleteRecursively();
+
+    const auto cpack = runProgram ({ TORVO_CPACK_COMMAND, "--config", TORVO_CPACK_CONFIG, "-B", out.getFullPathName() });
+    ASSERT_EQ (cpack.exitCode, 0) << cpack.out << cpack.err;
+
+    const auto debs = out.findChildFiles (juce::File::findFiles, false, "*.deb");
+    ASSERT_EQ (debs.size(), 1);
+    EXPECT_TRUE (debs[0].getFileName().startsWith ("torvo-one_" TORVO_VERSION "_")) << debs[0].getFileName();
+
+    const auto contents = runProgram ({ "dpkg-deb", "--contents", debs[0].getFullPathName() });
+    ASSERT_EQ (contents.exitCode, 0) << contents.err;
+    EXPECT_TRUE (contents.out.contains (" ./usr/bin/torvo-render\n")) << contents.out;
+    EXPECT_TRUE (contents.out.contains (" ./usr/lib/vst3/Torvo-One.vst3/Contents/x86_64-linux/Torvo-One.so\n")) << contents.out;
+
+    const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });
+    for (const auto* package : { "libebur128-1", "espeak-ng", "xvfb" })
+        EXPECT_TRUE (depends.out.contains (package)) << depends.out;
+}

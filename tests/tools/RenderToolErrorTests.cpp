@@ -1,0 +1,78 @@
+// Each kind of bad input to torvo-render: one line on stderr naming the problem, its
+// own exit code, and no output written or touched.
+#include "tools/RenderToolSupport.h"
+
+namespace
+{
+juce::StringArray listing (const juce::File& dir)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (dir, true, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getRelativePathFrom (dir));
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlone)
+{
+    const auto voice = writeSpeech ("voice.wav", 2, 48000.0, 2.0);
+    const auto threeChannels = writeSpeech ("three.wav", 3, 48000.0, 1.0);
+    const auto notes = dir.getChildFile ("notes.wav");
+    ASSERT_TRUE (notes.replaceWithText ("not audio\n"));
+    ASSERT_TRUE (dir.getChildFile ("folder.wav").createDirectory());
+    const auto output = dir.getChildFile ("out.wav");
+    const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
+
+    struct Case
+    {
+        juce::String input;
+        juce::StringArray options;
+        juce::String output, message;
+        int exitCode;
+    };
+    const Case cases[] {
+        { path ("missing.wav"), {}, output.getFullPathName(), "input " + path ("missing.wav") + ": no such file", 3 },
+        { path ("folder.wav"), {}, output.getFullPathName(), "input " + path ("folder.wav") + ": cannot read it", 3 },
+        { notes.getFullPathName(), {}, output.getFullPathName(),
+          "input " + notes.getFullPathName() + ": not a supported audio file (*.wav;*.bwf;*.aiff;*.aif)", 3 },
+        { threeChannels.getFullPathName(), {}, output.getFullPathName(),
+          "input " + threeChannels.getFullPathName() + ": 3 channels; mono or stereo expected", 3 },
+        { voice.getFullPathName(), { "--set", "LOUDNESS=3" }, output.getFullPathName(),
+          "unknown parameter 'LOUDNESS'; known: INPUT_GAIN, LOW_GAIN, LOW_THRESHOLD, COMP_THRESHOLD, "
+          "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN", 2 },
+        { voice.getFullPathName(), { "--set", "LOW_THRESHOLD=-60" }, output.getFullPathName(),
+          "LOW_THRESHOLD must lie within -48.0 .. -12.0, not -60", 2 },
+        { voice.getFullPathName(), { "--set", "MAKEUP_GAIN=loud" }, output.getFullPathName(),
+          "MAKEUP_GAIN needs a number, not 'loud'", 2 },
+        { voice.getFullPathName(), { "--set", "COMP_ATTACK=Medium" }, output.getFullPathName(),
+          "COMP_ATTACK is one of Fast, Slow, not 'Medium'", 2 },
+        { voice.getFullPathName(), { "--block", "0" }, output.getFullPathName(),
+          "--block must be a whole number from 1 to 16384, not '0'", 2 },
+        { voice.getFullPathName(), { "--bundle", path ("none.vst3") }, output.getFullPathName(),
+          "no plug-in bundle at " + path ("none.vst3"), 4 },
+        { voice.getFullPathName(), { "--load-state", notes.getFullPathName() }, output.getFullPathName(),
+          "state file " + notes.getFullPathName() + ": not a saved Torvo-One state", 3 },
+        { voice.getFullPathName(), {}, path ("no-such-folder/out.wav"), "cannot write " + path ("no-such-folder/out.wav"), 5 },
+        { voice.getFullPathName(), { "--plot", path ("no-such-folder/plot.png") }, output.getFullPathName(),
+          "cannot write " + path ("no-such-folder/plot.png"), 5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.message.toStdString());
+        ASSERT_TRUE (output.replaceWithText ("the previous render"));
+        const auto before = listing (dir);
+
+        juce::StringArray command { tool, "--bundle", bundle };
+        command.addArray (c.options);
+        command.addArray ({ c.input, c.output });
+        const auto run = runProgram (command);
+
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_EQ (run.err, "torvo-render: " + c.message + "\n");
+        EXPECT_EQ (run.out, "");
+        EXPECT_EQ (output.loadFileAsString(), "the previous render");
+        EXPECT_EQ (listing (dir), before) << "no temporary file left behind";
+    }
+}

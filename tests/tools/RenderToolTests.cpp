@@ -1,0 +1,151 @@
+// The torvo-render program, run as a user runs it, on the bundle of this build.
+#include "tools/RenderToolSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <set>
+
+namespace
+{
+std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file)
+{
+    return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+}
+
+juce::AudioBuffer<float> readAll (const juce::File& file)
+{
+    const auto reader = openWav (file);
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+int distinctColours (const juce::Image& image)
+{
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 2)
+        for (int x = 0; x < image.getWidth(); x += 2)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    return (int) colours.size();
+}
+
+// The printed line that names a file, e.g. "Loudness plot:  /path/loudness.png".
+juce::File printedPath (const juce::String& printed, const juce::String& label)
+{
+    for (const auto& line : juce::StringArray::fromLines (printed))
+        if (line.startsWith (label))
+            return juce::File (line.fromFirstOccurrenceOf (label, false, false).trim());
+    return {};
+}
+} // namespace
+
+TEST_F (RenderToolTest, DemoOnATerminalShowsProgressPrintsItsFilesAndNarrowsTheLoudnessRange)
+{
+    const auto run = runOnTerminal ({ tool, "--bundle", bundle, "--demo-dir", dir.getFullPathName() });
+    ASSERT_EQ (run.exitCode, 0) << run.out;
+    EXPECT_TRUE (run.out.contains ("Rendering [")) << "a progress bar on a terminal";
+    EXPECT_TRUE (run.out.contains ("] 100%"));
+
+    const auto input = loudnessRow (run.out, "Input");
+    const auto output = loudnessRow (run.out, "Output");
+    EXPECT_LT (output.range, input.range - 3.0) << "the leveller evens out the phrases";
+
+    const auto outputWav = printedPath (run.out, "Output:");
+    const auto plot = juce::ImageFileFormat::loadFrom (printedPath (run.out, "Loudness plot:"));
+    const auto editor = juce::ImageFileFormat::loadFrom (printedPath (run.out, "Editor picture:"));
+    EXPECT_EQ (outputWav, dir.getChildFile ("speech-torvo.wav"));
+    EXPECT_GT (outputWav.getSize(), 1000000) << "about 20 s of audio";
+    ASSERT_TRUE (plot.isValid());
+    ASSERT_TRUE (editor.isValid());
+    EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
+    // Artwork, meters and the history graph, not an empty or black window.
+    EXPECT_GT (distinctColours (editor), 500);
+    EXPECT_GT (distinctColours (plot), 20);
+}
+
+TEST_F (RenderToolTest, SettingsMoveTheOutputTheExpectedWay)
+{
+    const auto input = writeSpeech ("voice.wav", 2, 48000.0, 16.0);
+    const auto plain = render ({}, input, dir.getChildFile ("plain.wav"));
+    ASSERT_EQ (plain.exitCode, 0) << plain.err;
+    const auto reference = loudnessRow (plain.out, "Output");
+
+    struct Case
+    {
+        juce::StringArray settings;
+        double LoudnessRow::* figure;
+        double lowest, highest; // the change from the default render: a direction, with room
+    };
+    const Case cases[] {
+        { { "MAKEUP_GAIN=6" }, &LoudnessRow::integrated, 5.7, 6.3 },
+        { { "INPUT_GAIN=-6" }, &LoudnessRow::integrated, -7.0, -3.0 },
+        { { "LOW_GAIN=18" }, &LoudnessRow::range, -6.0, -0.5 },
+        { { "LOW_GAIN=0" }, &LoudnessRow::range, 0.5, 6.0 },
+        { { "COMP_THRESHOLD=-30", "COMP_RATIO=Limiter" }, &LoudnessRow::range, -15.0, -5.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.settings.joinIntoString (" ").toStdString());
+        juce::StringArray options;
+        for (const auto& s : c.settings)
+            options.addArray ({ "--set", s });
+
+        const auto run = render (options, input, dir.getChildFile ("set.wav"));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto change = loudnessRow (run.out, "Output").*c.figure - reference.*c.figure;
+        EXPECT_GE (change, c.lowest);
+        EXPECT_LE (change, c.highest);
+    }
+}
+
+TEST_F (RenderToolTest, MonoAndStereoAtBothRatesComeOutAsLongAsTheyWentIn)
+{
+    for (const auto channels : { 1, 2 })
+        for (const auto rate : { 44100.0, 96000.0 })
+        {
+            const auto name = juce::String (channels) + "ch-" + juce::String ((int) rate);
+            SCOPED_TRACE (name.toStdString());
+            // Not a whole number of blocks, so the last block is a short one.
+            const auto input = writeSpeech (name + ".wav", channels, rate, 3.3);
+            const auto output = dir.getChildFile (name + "-out.wav");
+
+            const auto run = render ({ "--block", "300" }, input, output);
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            EXPECT_EQ (run.err, "") << "no progress bar or chatter when stderr is not a terminal";
+
+            const auto in = openWav (input);
+            const auto out = openWav (output);
+            ASSERT_NE (out, nullptr);
+            EXPECT_EQ (out->lengthInSamples, in->lengthInSamples);
+            EXPECT_EQ (out->numChannels, in->numChannels);
+            EXPECT_EQ (out->sampleRate, rate);
+            EXPECT_EQ (out->bitsPerSample, 32u);
+            EXPECT_TRUE (out->usesFloatingPointData);
+        }
+}
+
+TEST_F (RenderToolTest, SavedStateGivesTheSameRenderAsTheSettingsItWasSavedWith)
+{
+    const auto input = writeSpeech ("voice.wav", 2, 48000.0, 6.0);
+    const auto state = dir.getChildFile ("levelled.state");
+
+    ASSERT_EQ (render ({ "--set", "LOW_GAIN=15", "--set", "COMP_RATIO=Hard", "--save-state", state.getFullPathName() },
+                       input, dir.getChildFile ("set.wav")).exitCode, 0);
+    ASSERT_EQ (render ({ "--load-state", state.getFullPathName() }, input, dir.getChildFile ("loaded.wav")).exitCode, 0);
+    ASSERT_EQ (render ({}, input, dir.getChildFile ("plain.wav")).exitCode, 0);
+
+    const auto set = readAll (dir.getChildFile ("set.wav"));
+    const auto loaded = readAll (dir.getChildFile ("loaded.wav"));
+    const auto plain = readAll (dir.getChildFile ("plain.wav"));
+    ASSERT_EQ (loaded.getNumSamples(), set.getNumSamples());
+
+    auto differsFromPlain = false;
+    for (int c = 0; c < set.getNumChannels(); ++c)
+        for (int i = 0; i < set.getNumSamples(); ++i)
+        {
+            ASSERT_EQ (loaded.getSample (c, i), set.getSample (c, i)) << "channel " << c << ", sample " << i;
+            differsFromPlain = differsFromPlain || set.getSample (c, i) != plain.getSample (c, i);
+        }
+    EXPECT_TRUE (differsFromPlain);
+}

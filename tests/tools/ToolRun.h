@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// A finished run of a command-line program, its two output streams kept apart.
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::String out, err;
+};
+
+// Runs a program (PATH is searched) with the given arguments and waits for it.
+ToolRun runProgram (const juce::StringArray& command);
+
+// Runs it on a pseudo-terminal, as a user at a terminal would; both streams arrive in out.
+ToolRun runOnTerminal (const juce::StringArray& command);
