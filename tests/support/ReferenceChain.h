@@ -39,11 +39,14 @@ public:
         const auto cRelease = coefficient (0.7 + (0.09 - 0.7) * w);
         const auto cGain = coefficient (0.03 + (0.002 - 0.03) * w);
 
-        for (int i = 0; i < n && channels > 0; ++i)
+        auto* left = channels > 0 ? buffer.getWritePointer (0) : nullptr;
+        auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
+
+        for (int i = 0; i < n && left != nullptr; ++i)
         {
-            auto x = std::abs (buffer.getSample (0, i));
-            if (channels > 1)
-                x = std::max (x, std::abs (buffer.getSample (1, i)));
+            auto x = std::abs (left[i]);
+            if (right != nullptr)
+                x = std::max (x, std::abs (right[i]));
 
             envelope += (x - envelope) * (x > envelope ? cAttack : cRelease);
             const auto detectedDb = envelope > 0.0f ? std::max (-60.0f, 20.0f * std::log10 (envelope)) : -60.0f;
@@ -51,8 +54,9 @@ public:
             boostDb += (targetDb - boostDb) * cGain;
             const auto factor = boostDb > -60.0f ? std::pow (10.0f, boostDb * 0.05f) : 0.0f;
 
-            for (int c = 0; c < std::min (channels, 2); ++c)
-                buffer.setSample (c, i, buffer.getSample (c, i) * factor);
+            left[i] *= factor;
+            if (right != nullptr)
+                right[i] *= factor;
         }
         levels[1] = boostDb;
 
