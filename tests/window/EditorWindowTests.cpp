@@ -2,26 +2,18 @@
 // runs on another thread. Needs a display: the test command runs the suite under Xvfb.
 #include "HostedPlugin.h"
 #include "Screenshot.h"
+#include "support/XErrors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
-// Two copies of JUCE (ours and the plug-in's) share one Xlib; without a window manager
-// some of their property requests fail, and Xlib's default handler would exit.
-int logXError (Display*, XErrorEvent* event)
-{
-    std::fprintf (stderr, "X error %d ignored\n", (int) event->error_code);
-    return 0;
-}
-
 class AudioThread
 {
 public:
@@ -72,7 +64,7 @@ struct EditorWindow : ::testing::Test
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
 
-        XSetErrorHandler (logXError);
+        logXErrorsInsteadOfExiting();
         plugin = loadHostedPlugin (48000.0, 256);
         ASSERT_NE (plugin, nullptr);
     }
