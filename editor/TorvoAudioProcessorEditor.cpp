@@ -34,35 +34,10 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
     setUpControl (compReleaseSlider, Style::LinearVertical, true, 60, 18, releaseToggleLookAndFeel, compReleaseAttachment, "COMP_RELEASE", compReleaseLabel, "Release");
     setUpControl (makeupGainSlider, Style::LinearVertical, false, 60, 20, faderLookAndFeel, makeupGainAttachment, "MAKEUP_GAIN", makeupGainLabel, "Makeup Gain");
 
-    inputMeter.setRange (-60.0f, 0.0f);
-    inputMeter.setBarColour (juce::Colour (0xff4cc96a));
-    inputMeter.setBackgroundColour (levelBackground);
-    inputMeter.setLabel ("Input");
-    inputMeter.setShowClip (true);
-    addAndMakeVisible (inputMeter);
-
-    gainMeter.setRange (0.0f, 18.0f);
-    gainMeter.setBarColour (juce::Colour (0xffe05a5a));
-    gainMeter.setBackgroundColour (gainBackground);
-    gainMeter.setLabel ("Gain");
-    gainMeter.setShowClip (false);
-    addAndMakeVisible (gainMeter);
-
-    // Gain reduction hangs from the top.
-    grMeter.setRange (-18.0f, 0.0f);
-    grMeter.setInverted (true);
-    grMeter.setBarColour (juce::Colour (0xff2a6a9a));
-    grMeter.setBackgroundColour (gainBackground);
-    grMeter.setLabel ("GR");
-    grMeter.setShowClip (false);
-    addAndMakeVisible (grMeter);
-
-    outputMeter.setRange (-60.0f, 0.0f);
-    outputMeter.setBarColour (juce::Colour (0xffd4c84a));
-    outputMeter.setBackgroundColour (levelBackground);
-    outputMeter.setLabel ("Output");
-    outputMeter.setShowClip (true);
-    addAndMakeVisible (outputMeter);
+    setUpMeter (inputMeter, -60.0f, 0.0f, false, juce::Colour (0xff4cc96a), levelBackground, "Input", true);
+    setUpMeter (gainMeter, 0.0f, 18.0f, false, juce::Colour (0xffe05a5a), gainBackground, "Gain", false);
+    setUpMeter (grMeter, -18.0f, 0.0f, true, juce::Colour (0xff2a6a9a), gainBackground, "GR", false);
+    setUpMeter (outputMeter, -60.0f, 0.0f, false, juce::Colour (0xffd4c84a), levelBackground, "Output", true);
 
     setUpLabel (titleLabel, "Torvo - One, By Brindle Plugins - V1.2.0");
 
@@ -91,6 +66,22 @@ void TorvoAudioProcessorEditor::setUpControl (juce::Slider& slider, juce::Slider
     addAndMakeVisible (slider);
     attachment = std::make_unique<Attachment> (audioProcessor.parameters, parameterId, slider);
     setUpLabel (caption, captionText);
+}
+
+void TorvoAudioProcessorEditor::setUpMeter (FlatLevelMeter& meter, float minDb, float maxDb, bool inverted,
+                                            juce::Colour bar, juce::Colour background, const juce::String& label, bool showClip)
+{
+    meter.setRange (minDb, maxDb);
+
+    // Gain reduction hangs from the top.
+    if (inverted)
+        meter.setInverted (true);
+
+    meter.setBarColour (bar);
+    meter.setBackgroundColour (background);
+    meter.setLabel (label);
+    meter.setShowClip (showClip);
+    addAndMakeVisible (meter);
 }
 
 void TorvoAudioProcessorEditor::setUpLabel (juce::Label& label, const juce::String& text)

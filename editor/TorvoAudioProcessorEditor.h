@@ -28,6 +28,8 @@ private:
     void setUpControl (juce::Slider&, juce::Slider::SliderStyle, bool readOnly, int boxWidth, int boxHeight,
                        juce::LookAndFeel&, std::unique_ptr<Attachment>&, const char* parameterId,
                        juce::Label& caption, const juce::String& captionText);
+    void setUpMeter (FlatLevelMeter&, float minDb, float maxDb, bool inverted,
+                     juce::Colour bar, juce::Colour background, const juce::String& label, bool showClip);
     void setUpLabel (juce::Label&, const juce::String& text);
 
     TorvoAudioProcessor& audioProcessor;

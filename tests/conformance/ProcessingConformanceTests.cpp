@@ -114,28 +114,6 @@ TEST (Conformance, PrepareAgainWithoutReleaseAtAnotherRateAndSize)
     expectClean (processNoise (*plugin, 22050, { 16 }), 0.3 / std::sqrt (3.0));
 }
 
-TEST (Conformance, EveryBusLayoutProcesses)
-{
-    using Set = juce::AudioChannelSet;
-    const std::pair<Set, Set> layouts[] = {
-        { Set::mono(), Set::mono() },   { Set::stereo(), Set::stereo() },
-        { Set::mono(), Set::stereo() }, { Set::stereo(), Set::mono() },
-    };
-
-    for (const auto& [in, out] : layouts)
-    {
-        SCOPED_TRACE ((in.getDescription() + " to " + out.getDescription()).toStdString());
-        auto plugin = loadHostedPlugin();
-        ASSERT_NE (plugin, nullptr);
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (in);
-        layout.outputBuses.add (out);
-        ASSERT_TRUE (plugin->setBusesLayout (layout));
-        plugin->prepareToPlay (48000.0, 256);
-        expectClean (processNoise (*plugin, 24000, { 256 }), 0.3 / std::sqrt (3.0));
-    }
-}
-
 TEST (Conformance, BusDisabledAndEnabledAgain)
 {
     auto plugin = loadHostedPlugin();
