@@ -205,6 +205,7 @@ void FlatLevelMeter::paintBar (juce::Graphics& g, float barHeight) const
 {
     const auto fraction = juce::jlimit (0.0f, 1.0f, (levelDb - minDb) / (maxDb - minDb));
     const auto length = (inverted ? 1.0f - fraction : fraction) * barHeight;
+    g.setColour (barColour);
 
     // Half a pixel or less would only smear the box's edge.
     if (length <= 0.5f)
@@ -213,7 +214,6 @@ void FlatLevelMeter::paintBar (juce::Graphics& g, float barHeight) const
     const auto barBottom = static_cast<float> (getHeight() - barBottomMargin);
     const auto top = inverted ? static_cast<float> (barTop) : barBottom - length;
 
-    g.setColour (barColour);
     g.fillRoundedRectangle (static_cast<float> (barLeft), top,
                             static_cast<float> (getWidth() - barLeft), length, cornerSize);
 }
@@ -223,9 +223,10 @@ void FlatLevelMeter::paintScale (juce::Graphics& g, float barHeight) const
     const auto barBottom = static_cast<float> (getHeight() - barBottomMargin);
     const auto gridWidth = static_cast<float> (getWidth() - barLeft);
 
+    const auto ticks = buildTicks (getHeight() - barTop - barBottomMargin);
     g.setFont (regularFont (11.0f));
 
-    for (const auto tick : buildTicks (getHeight() - barTop - barBottomMargin))
+    for (const auto tick : ticks)
     {
         const auto fraction = juce::jlimit (0.0f, 1.0f, (tick - minDb) / (maxDb - minDb));
         // Truncated so that every tick lands on a whole pixel row.

@@ -3,14 +3,6 @@
 namespace
 {
 constexpr size_t maxHistoryEntries = 240;
-
-void append (std::vector<float>& history, float value)
-{
-    history.push_back (value);
-
-    if (history.size() > maxHistoryEntries)
-        history.erase (history.begin());
-}
 }
 
 void TorvoAudioProcessorEditor::timerCallback()
@@ -26,11 +18,16 @@ void TorvoAudioProcessorEditor::timerCallback()
 
     historyDivider = 0;
 
-    append (inputHistory, audioProcessor.meterInput.load());
-    append (outputHistory, audioProcessor.meterOutput.load());
-    append (levellerHistory, audioProcessor.meterLeveller.load());
-    append (lowThresholdHistory, audioProcessor.parameters.getRawParameterValue ("LOW_THRESHOLD")->load());
-    append (compThresholdHistory, audioProcessor.parameters.getRawParameterValue ("COMP_THRESHOLD")->load());
+    inputHistory.push_back (audioProcessor.meterInput.load());
+    outputHistory.push_back (audioProcessor.meterOutput.load());
+    levellerHistory.push_back (audioProcessor.meterLeveller.load());
+    lowThresholdHistory.push_back (audioProcessor.parameters.getRawParameterValue ("LOW_THRESHOLD")->load());
+    compThresholdHistory.push_back (audioProcessor.parameters.getRawParameterValue ("COMP_THRESHOLD")->load());
+
+    // Plain arrays, oldest first: the graph reads entry i at position i.
+    for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory })
+        if (history->size() > maxHistoryEntries)
+            history->erase (history->begin());
 
     repaint();
 }
