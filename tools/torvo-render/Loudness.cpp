@@ -1,6 +1,9 @@
 #include "Loudness.h"
 
+#include "ToolError.h"
+
 #include <cmath>
+#include <string>
 
 void LoudnessMeter::StateDeleter::operator() (ebur128_state* s) const
 {
@@ -13,7 +16,8 @@ LoudnessMeter::LoudnessMeter (int c, double sampleRate)
       channels (c),
       hopSamples (juce::roundToInt (sampleRate * hopSeconds))
 {
-    jassert (state != nullptr);
+    if (state == nullptr)
+        throw ToolError (ExitCode::badInput, "cannot measure loudness at " + std::to_string (juce::roundToInt (sampleRate)) + " Hz");
     // A mono voice file plays on both loudspeakers: weigh it as a stereo copy would be.
     if (channels == 1)
         ebur128_set_channel (state.get(), 0, EBUR128_DUAL_MONO);
