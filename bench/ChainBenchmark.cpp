@@ -70,17 +70,19 @@ void ProcessBlockAgainstFloor (benchmark::State& state)
     state.counters["processBlock/floor"] = processorNs / floorNs;
 }
 
-void SilenceTailAgainstLoud (benchmark::State& state)
+// 121 s of audio: loud noise on the channels that play throughout, and for one second on
+// the others, which then fall silent. Compares the cost of the last 10 s with the first.
+void tailAgainstLoud (benchmark::State& state, int channelsThatKeepPlaying)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    juce::AudioBuffer<float> signal (2, (int) (rate * 121.0));
+    const auto second = (int) rate;
+    juce::AudioBuffer<float> signal (2, 121 * second);
     signal.clear();
     juce::Random random (5);
     for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < (int) rate; ++i)
+        for (int i = 0; i < (c < channelsThatKeepPlaying ? signal.getNumSamples() : second); ++i)
             signal.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
 
-    const auto second = (int) rate;
     const auto lastTen = 10 * second;
     const auto tailStart = signal.getNumSamples() - lastTen;
     double loudNs = 0.0, tailNs = 0.0, floorLoudNs = 0.0, floorTailNs = 0.0;
@@ -101,9 +103,15 @@ void SilenceTailAgainstLoud (benchmark::State& state)
     state.counters["tail/loud"] = (tailNs / lastTen) / (loudNs / second);
     state.counters["floor_tail/loud"] = (floorTailNs / lastTen) / (floorLoudNs / second);
 }
+
+void SilenceTailAgainstLoud (benchmark::State& state) { tailAgainstLoud (state, 0); }
+
+// One channel falls silent while the other plays on, as with a voice panned hard left.
+void OneSilentChannelAgainstLoud (benchmark::State& state) { tailAgainstLoud (state, 1); }
 }
 
 BENCHMARK (ProcessBlockAgainstFloor)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (SilenceTailAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (OneSilentChannelAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
 
 BENCHMARK_MAIN();

@@ -45,20 +45,11 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& ga
     }
 }
 
-void settleLevellerState (float& envelope, float& gainDb) noexcept
+void resetIfNonFinite (float& envelope, float& gainDb) noexcept
 {
     if (! std::isfinite (envelope) || ! std::isfinite (gainDb))
     {
         envelope = 0.0f;
         gainDb = 0.0f;
-        return;
     }
-
-    // An envelope of 1e-20 is 400 dB below full scale, and a boost of 1e-10 dB is a
-    // factor of exactly 1.0f: both are nil, long before they would turn subnormal.
-    if (envelope < 1.0e-20f)
-        envelope = 0.0f;
-
-    if (gainDb < 1.0e-10f)
-        gainDb = 0.0f;
 }

@@ -28,16 +28,24 @@ inline float levellerStep (float x, float& envelope, float& gainDb, const Levell
 {
     envelope += (x - envelope) * (x > envelope ? s.coefficients.attack : s.coefficients.release);
 
+    // An envelope of 1e-20 is 400 dB below full scale, and a boost of 1e-10 dB is a factor
+    // of exactly 1.0f: both are nil, and left alone they would decay into subnormal numbers.
+    if (envelope < 1.0e-20f)
+        envelope = 0.0f;
+
     const auto detectedDb = juce::Decibels::gainToDecibels (envelope, -60.0f);
     const auto targetDb = detectedDb < s.thresholdDb ? juce::jmin (s.thresholdDb - detectedDb, s.maxBoostDb) : 0.0f;
 
     gainDb += (targetDb - gainDb) * s.coefficients.gain;
+
+    if (gainDb < 1.0e-10f)
+        gainDb = 0.0f;
+
     return juce::Decibels::decibelsToGain (gainDb, -60.0f);
 }
 
 // Levels channel 0, or channels 0 and 1 linked; further channels pass unchanged.
 void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& gainDb, const LevellerSettings& s) noexcept;
 
-// Keeps the state out of subnormal and non-finite numbers between blocks. Values this
-// small have no effect on the output; non-finite ones would lock the leveller for good.
-void settleLevellerState (float& envelope, float& gainDb) noexcept;
+// A non-finite sample would leave the state non-finite, locking the leveller for good.
+void resetIfNonFinite (float& envelope, float& gainDb) noexcept;

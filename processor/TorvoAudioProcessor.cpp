@@ -10,7 +10,7 @@ TorvoAudioProcessor::TorvoAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMS", TorvoParameters::createLayout())
+      parameters (*this, nullptr, TorvoParameters::stateType, TorvoParameters::createLayout())
 {
     inputGainParam = parameters.getRawParameterValue (TorvoParameters::inputGain);
     lowGainParam = parameters.getRawParameterValue (TorvoParameters::lowGain);
@@ -37,13 +37,13 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     // A host may lay out more inputs than outputs; the compressor needs an
     // envelope slot for every channel of the buffer it is given.
-    compressorChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
     const juce::dsp::ProcessSpec spec { sampleRate,
                                         (juce::uint32) juce::jmax (0, samplesPerBlock),
-                                        (juce::uint32) compressorChannels };
+                                        (juce::uint32) channels };
 
     compressor.prepare (spec);
-    compressorEnvelopeBound.reset();
+    compressorEnvelopeBounds.assign ((size_t) channels, {});
     compressor.setThreshold (0.0f);
     compressor.setRatio (2.0f);
     compressor.setAttack (10.0f);
@@ -100,7 +100,7 @@ void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const B
                                       levellerCoefficients (params.lowGain, lastSampleRate) };
 
     applyLeveller (buffer, levellerEnvelope, levellerGainDb, settings);
-    settleLevellerState (levellerEnvelope, levellerGainDb);
+    resetIfNonFinite (levellerEnvelope, levellerGainDb);
 }
 
 // Returns the change of level across the compressor, in dB, as the meter shows it.
@@ -115,21 +115,27 @@ float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, cons
     const auto numSamples = buffer.getNumSamples();
 
     // Never index past the envelope memory, whatever buffer a caller passes.
-    const auto channels = juce::jmin (buffer.getNumChannels(), compressorChannels);
+    const auto channels = juce::jmin (buffer.getNumChannels(), (int) compressorEnvelopeBounds.size());
 
-    if (channels > 0 && numSamples > 0)
+    // The library's process() is this same loop over channels and samples; running it
+    // per channel lets a silent channel whose envelope has died away be left alone.
+    for (int c = 0; c < channels && numSamples > 0; ++c)
     {
-        const auto peak = buffer.getMagnitude (0, numSamples);
+        auto& bound = compressorEnvelopeBounds[(size_t) c];
+        if (bound.update (buffer.getMagnitude (c, 0, numSamples), numSamples, lastSampleRate))
+            continue;
 
-        juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) channels, (size_t) numSamples);
-        compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
+        auto* samples = buffer.getWritePointer (c);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = compressor.processSample (c, samples[i]);
+    }
 
-        // A non-finite sample leaves the envelopes non-finite for good; start afresh.
-        if (compressorEnvelopeBound.update (peak, numSamples, lastSampleRate) || containsNonFinite (buffer))
-        {
-            compressor.reset();
-            compressorEnvelopeBound.reset();
-        }
+    // A non-finite sample leaves the envelopes non-finite for good; start afresh.
+    if (containsNonFinite (buffer))
+    {
+        compressor.reset();
+        for (auto& bound : compressorEnvelopeBounds)
+            bound.reset();
     }
 
     const auto postDb = blockLevelDb (buffer);

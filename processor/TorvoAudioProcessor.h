@@ -6,6 +6,7 @@
 #include "processor/EnvelopeBound.h"
 
 #include <atomic>
+#include <vector>
 
 class TorvoAudioProcessor final : public juce::AudioProcessor
 {
@@ -78,9 +79,8 @@ private:
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Gain<float> makeupGain;
 
-    // How many channels the compressor has envelope memory for.
-    int compressorChannels = 0;
-    EnvelopeBound compressorEnvelopeBound;
+    // One per channel the compressor has envelope memory for.
+    std::vector<EnvelopeBound> compressorEnvelopeBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessor)
 };

@@ -15,6 +15,9 @@ namespace TorvoParameters
     inline constexpr const char* compRelease   = "COMP_RELEASE";
     inline constexpr const char* makeupGain    = "MAKEUP_GAIN";
 
+    // The type of the parameter tree, and the root tag of the saved state.
+    inline constexpr const char* stateType = "PARAMS";
+
     // In host index order.
     inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
                                               compRatio, compAttack, compRelease, makeupGain };

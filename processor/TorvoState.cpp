@@ -1,4 +1,5 @@
 #include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
 
 void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -10,8 +11,9 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    // Hosts may hand back a root written in another case; accept it.
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameters.state.getType().toString()))
+    // Hosts may hand back a root written in another case; accept it. The tree's type is
+    // not read here: another thread may be swapping the tree in.
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (TorvoParameters::stateType))
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh -DTORVO_JUCE_CHECKS=OFF
 
 bundle="$HOME/.vst3/Torvo-One.vst3"
 mkdir -p "$HOME/.vst3"

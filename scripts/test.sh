@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh -DTORVO_JUCE_CHECKS=ON
 
 # The window tests need an X display; Xvfb gives them one.
 cd build

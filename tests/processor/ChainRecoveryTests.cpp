@@ -51,8 +51,13 @@ TEST (ChainRecovery, ClearingDecayedStateLeavesTheOutputAsDefined)
     for (int c = 0; c < 2; ++c)
         loudThenSilent.copyFrom (c, loudThenSilent.getNumSamples() - again.getNumSamples(), again, c, 0, again.getNumSamples());
 
+    // A voice on the left only: the right channel's envelope dies away while the left plays.
+    auto leftOnly = speechLikeSignal (2, rate, 20.0);
+    leftOnly.clear (1, 0, leftOnly.getNumSamples());
+
     struct Case { const char* name; juce::AudioBuffer<float> signal; float lowGain; };
     const Case cases[] = {
+        { "left only", leftOnly, 6.0f },
         { "speech", speechLikeSignal (2, rate, 20.0), 6.0f },
         { "loud then silent", loudThenSilent, 6.0f },
         { "loud then silent, leveller off", loudThenSilent, 0.0f },
