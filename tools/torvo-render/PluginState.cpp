@@ -3,6 +3,8 @@
 #include "OutputFiles.h"
 #include "ToolError.h"
 
+#include "processor/TorvoParameters.h"
+
 namespace
 {
 // JUCE's VST3 host keeps the component's block as base64 inside its own XML.
@@ -22,7 +24,7 @@ void loadPluginState (juce::AudioPluginInstance& plugin, const juce::File& file)
         badState (file, "cannot read it");
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || ! xml->hasTagName ("PARAMS"))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (TorvoParameters::stateType))
         badState (file, "not a saved Torvo-One state");
 
     juce::XmlElement hostState (hostTag);
