@@ -1,15 +1,26 @@
 #include "processor/TorvoAudioProcessor.h"
+#include "processor/StateBlock.h"
 #include "processor/TorvoParameters.h"
+
+#include <cmath>
 
 void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (const auto xml = parameters.copyState().createXml())
+    auto state = parameters.copyState();
+
+    // The tree takes a parameter's value only when the value changes, so after a restore
+    // that moved nothing it still holds the restored text, or no value at all.
+    for (auto child : state)
+        if (const auto* value = parameters.getRawParameterValue (child["id"].toString()))
+            child.setProperty ("value", value->load(), nullptr);
+
+    if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = parseStateBlock (data, sizeInBytes);
 
     // Hosts may hand back a root written in another case; accept it. The tree's type is
     // not read here: another thread may be swapping the tree in.
@@ -29,6 +40,13 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
                                                               { "value", parameters.getRawParameterValue (id)->load() } }),
                                   nullptr);
     }
+
+    // A value that is not a number cannot be limited to a range: like a missing child,
+    // it leaves the parameter at its current value.
+    for (auto child : restored)
+        if (const auto* current = parameters.getRawParameterValue (child["id"].toString()))
+            if (std::isnan ((double) child["value"]))
+                child.setProperty ("value", current->load(), nullptr);
 
     parameters.replaceState (restored);
 }

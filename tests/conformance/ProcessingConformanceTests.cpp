@@ -140,6 +140,9 @@ TEST (Conformance, BusDisabledAndEnabledAgain)
 // (one allocation); JUCE 8 does not. Anything beyond that would be the plug-in's.
 TEST (Conformance, AudioCallbackThroughTheWrapperAllocatesNothingOfItsOwn)
 {
+    if (! RealtimeWatch::available())
+        GTEST_SKIP() << "the sanitizer runtime owns malloc; the main build runs this test";
+
     constexpr std::size_t wrapperAllocationsPerBlock = JUCE_MAJOR_VERSION < 8 ? 1 : 0;
 
     auto plugin = loadHostedPlugin (48000.0, 256);

@@ -6,6 +6,9 @@
 
 TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
 {
+    if (! RealtimeWatch::available())
+        GTEST_SKIP() << "the sanitizer runtime owns malloc and the locks; the main build runs this test";
+
     TorvoAudioProcessor p;
     p.prepareToPlay (48000.0, 512);
     auto speech = speechLikeSignal (2, 48000.0, 2.0);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <future>
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -17,6 +22,24 @@ juce::MemoryBlock save (TorvoAudioProcessor& p)
 void restore (TorvoAudioProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// A restore that never returns would hang the run: it ends the test process instead.
+void restoreWithinSeconds (TorvoAudioProcessor& p, const juce::MemoryBlock& block, int seconds)
+{
+    std::promise<void> finished;
+    auto returned = finished.get_future();
+    std::thread ([&p, &block, done = std::move (finished)]() mutable
+    {
+        restore (p, block);
+        done.set_value();
+    }).detach();
+
+    if (returned.wait_for (std::chrono::seconds (seconds)) != std::future_status::ready)
+    {
+        std::fprintf (stderr, "the restore did not return within %d s\n", seconds);
+        std::_Exit (1);
+    }
 }
 
 std::vector<float> plainValues (TorvoAudioProcessor& p)
@@ -130,6 +153,18 @@ TEST (State, ChildWithoutValueSetsTheDefault)
     EXPECT_FLOAT_EQ (plainValue (p, "LOW_GAIN"), 6.0f);
 }
 
+TEST (State, SaveAfterARestoreThatMovedNothingWritesEveryValue)
+{
+    TorvoAudioProcessor p;
+    save (p);
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+                          R"(<PARAM id="LOW_GAIN" value="6.00"/><PARAM id="COMP_RATIO"/></PARAMS>)"));
+
+    const auto text = textOf (save (p));
+    EXPECT_TRUE (text.contains (R"(<PARAM id="LOW_GAIN" value="6.0"/>)")) << text;
+    EXPECT_TRUE (text.contains (R"(<PARAM id="COMP_RATIO" value="0.0"/>)")) << text;
+}
+
 TEST (State, RestoredValuesPassThroughTheRange)
 {
     TorvoAudioProcessor p;
@@ -137,6 +172,18 @@ TEST (State, RestoredValuesPassThroughTheRange)
                           R"(<PARAM id="LOW_THRESHOLD" value="-90"/><PARAM id="INPUT_GAIN" value="3.04"/></PARAMS>)"));
     EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -48.0f);
     EXPECT_NEAR (plainValue (p, "INPUT_GAIN"), 3.0f, 1e-5f);
+}
+
+TEST (State, ValueThatIsNotANumberKeepsTheCurrentValue)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    const auto expected = plainValues (p);
+
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+                          R"(<PARAM id="MAKEUP_GAIN" value="nan"/><PARAM id="COMP_RATIO" value="NaN"/></PARAMS>)"));
+    EXPECT_EQ (plainValues (p), expected);
+    EXPECT_TRUE (textOf (save (p)).contains (R"(<PARAM id="MAKEUP_GAIN" value="-4.0"/>)"));
 }
 
 TEST (State, UnknownIdChangesNothingAndIsSavedAgain)
@@ -186,6 +233,36 @@ TEST (State, MalformedOrForeignBlocksChangeNothing)
         const auto expected = plainValues (p);
         const auto before = save (p);
         restore (p, c.block);
+        EXPECT_EQ (plainValues (p), expected);
+        EXPECT_EQ (save (p), before);
+    }
+}
+
+// Texts on which JUCE's XML parser reads past the end or never returns, and one that
+// names an attribute twice, which JUCE's parser accepts but XML does not.
+TEST (State, TextsThatAreNotXmlOrThatTheParserCannotTakeChangeNothing)
+{
+    const char* texts[] = {
+        "<S>\xff",
+        "<M><?\?>P",
+        R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="3.0"/><?note?>x</PARAMS>)",
+        R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="3.0" id="MAKEUP_GAIN"/></PARAMS>)",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        TorvoAudioProcessor p;
+        setAllAwayFromDefaults (p);
+        const auto expected = plainValues (p);
+        const auto before = save (p);
+
+        juce::MemoryOutputStream block;
+        block.write ("VC2!", 4);
+        block.writeInt ((int) std::strlen (text));
+        block.write (text, std::strlen (text) + 1);
+        restoreWithinSeconds (p, block.getMemoryBlock(), 20);
+
         EXPECT_EQ (plainValues (p), expected);
         EXPECT_EQ (save (p), before);
     }

@@ -3,6 +3,14 @@
 #include <dlfcn.h>
 #include <pthread.h>
 
+namespace
+{
+thread_local bool watching = false;
+thread_local std::size_t allocationCount = 0;
+thread_local std::size_t lockCount = 0;
+}
+
+#if ! TORVO_SANITIZED
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -14,10 +22,6 @@ void __libc_free (void*);
 
 namespace
 {
-thread_local bool watching = false;
-thread_local std::size_t allocationCount = 0;
-thread_local std::size_t lockCount = 0;
-
 void noteAllocation()
 {
     if (watching)
@@ -52,6 +56,9 @@ int pthread_mutex_lock (pthread_mutex_t* mutex)
     return real (mutex);
 }
 }
+#endif
+
+bool RealtimeWatch::available() { return ! TORVO_SANITIZED; }
 
 RealtimeWatch::RealtimeWatch()
 {

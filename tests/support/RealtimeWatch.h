@@ -13,6 +13,10 @@ public:
     std::size_t allocations() const;
     std::size_t locks() const;
 
+    // False in sanitizer builds: their runtimes own malloc and the lock functions, and
+    // replacing them would blind the sanitizers. The main build runs the watch.
+    static bool available();
+
     RealtimeWatch (const RealtimeWatch&) = delete;
     RealtimeWatch& operator= (const RealtimeWatch&) = delete;
 };
