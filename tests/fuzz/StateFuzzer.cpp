@@ -25,7 +25,7 @@ std::vector<float> plainValues (TorvoAudioProcessor& p)
     return values;
 }
 
-// Bitwise, so that a NaN never compares equal to itself by accident or unequal by rule.
+// Bitwise: "exactly as it was" for every float, a NaN included.
 bool sameValues (const std::vector<float>& a, const std::vector<float>& b)
 {
     return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;

@@ -82,6 +82,17 @@ struct EditorWindow : ::testing::Test
         return editor;
     }
 
+    // The output trace of the -15 dB sine, drawn in yellow at y 380.
+    static int outputTracePixels (const juce::Image& screen)
+    {
+        auto pixels = 0;
+        for (int x = 56; x < 300; ++x)
+            for (int y = 370; y < 390; ++y)
+                if (const auto c = screen.getPixelAt (x, y); c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 150)
+                    ++pixels;
+        return pixels;
+    }
+
     static void letItRun (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
@@ -99,8 +110,17 @@ TEST_F (EditorWindow, ShowsTheEditorWhileAudioRuns)
     EXPECT_EQ (editor->getWidth(), 800);
     EXPECT_EQ (editor->getHeight(), 600);
 
-    letItRun (2000);
-    const auto screen = grabScreen();
+    // About two seconds of history; a sanitizer build's slower message thread gets up to
+    // ten to draw as much.
+    juce::Image screen;
+    auto tracePixels = 0;
+    for (int waited = 0; waited < 10000 && tracePixels <= 20; waited += 500)
+    {
+        letItRun (waited == 0 ? 2000 : 500);
+        screen = grabScreen();
+        tracePixels = outputTracePixels (screen);
+    }
+
     ASSERT_TRUE (screen.isValid());
     ASSERT_GE (screen.getWidth(), 800);
     ASSERT_GE (screen.getHeight(), 600);
@@ -111,12 +131,6 @@ TEST_F (EditorWindow, ShowsTheEditorWhileAudioRuns)
     EXPECT_EQ (screen.getPixelAt (60, 40), juce::Colour (0xff0d1e2e));
     EXPECT_EQ (screen.getPixelAt (330, 40), juce::Colour (0xff1e1208));
 
-    // The output trace of the -15 dB sine, drawn in yellow at y 380.
-    auto tracePixels = 0;
-    for (int x = 56; x < 300; ++x)
-        for (int y = 370; y < 390; ++y)
-            if (const auto c = screen.getPixelAt (x, y); c.getRed() > 150 && c.getGreen() > 150 && c.getBlue() < 150)
-                ++tracePixels;
     EXPECT_GT (tracePixels, 20) << "the timer and the graph run";
     EXPECT_GT (audio.blocksProcessed(), 50);
 
