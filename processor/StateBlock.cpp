@@ -28,15 +28,24 @@ bool textIsSafeToParse (const void* data, int sizeInBytes)
     return start == std::string_view::npos || view.find ("<?", start + 1) == std::string_view::npos;
 }
 
-bool namesEachAttributeOnce (const juce::XmlElement& element)
+// Every element and attribute name a valid XML name, each attribute named once.
+bool hasWellFormedNames (const juce::XmlElement& element)
 {
-    for (int i = 1; i < element.getNumAttributes(); ++i)
+    if (! juce::XmlElement::isValidXmlName (element.getTagName()))
+        return false;
+
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        if (! juce::XmlElement::isValidXmlName (element.getAttributeName (i)))
+            return false;
+
         for (int j = 0; j < i; ++j)
             if (element.getAttributeName (i) == element.getAttributeName (j))
                 return false;
+    }
 
     for (const auto* child : element.getChildIterator())
-        if (! namesEachAttributeOnce (*child))
+        if (! child->isTextElement() && ! hasWellFormedNames (*child))
             return false;
 
     return true;
@@ -50,7 +59,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInB
 
     auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! namesEachAttributeOnce (*xml))
+    if (xml == nullptr || ! hasWellFormedNames (*xml))
         return {};
 
     return xml;

@@ -9,6 +9,7 @@
 // accept: a text that is not valid UTF-8, which the parser reads past the end of; a
 // processing instruction after the declaration, which with text after it inside an
 // element makes the parser loop for ever; an element that names an attribute twice,
-// which is not XML, and whose save would keep only one of the two. No saved state
+// which is not XML, and whose save would keep only one of the two; a tag or attribute
+// name that is not an XML name, which would not be written back as it was read. No saved state
 // holds any of these, so such a block is ignored like any other malformed one.
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);

@@ -9,6 +9,7 @@ source scripts/sanitizer-env.sh
 seconds=${1:-60}
 corpus=build-asan/fuzz-corpus
 mkdir -p "$corpus"
-build-asan/tests/fuzz/torvo_state_fuzzer -max_total_time="$seconds" -timeout=10 \
+# A fixed seed and count make the run the same every time; the time is only a cap.
+build-asan/tests/fuzz/torvo_state_fuzzer -seed=1 -runs=30000 -max_total_time="$seconds" -timeout=10 \
   -dict=tests/fuzz/state.dict -artifact_prefix=build-asan/ -print_final_stats=1 \
   "$corpus" tests/fuzz/seeds

@@ -221,6 +221,7 @@ TEST (State, MalformedOrForeignBlocksChangeNothing)
         { "no header", juce::MemoryBlock (validText.toRawUTF8(), validText.getNumBytesAsUTF8()) },
         { "wrong magic", wrongMagic },
         { "not xml", envelope ("this is not xml at all") },
+        { "not an XML name", envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PA%RAM id="LOW_GAIN" value="1.0"/></PARAMS>)") },
         { "other root", envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <STATE><PARAM id="LOW_GAIN" value="1.0"/></STATE>)") },
         { "length past the data, cut mid-tag", juce::MemoryBlock (valid.getData(), 40) },
     };
