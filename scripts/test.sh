@@ -11,4 +11,4 @@ bash scripts/build.sh -DTORVO_JUCE_CHECKS=ON
 (cd build && xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j2)
 
 bash scripts/sanitizer-tests.sh
-bash scripts/fuzz.sh 60
+bash scripts/fuzz.sh
