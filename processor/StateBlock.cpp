@@ -6,6 +6,40 @@
 
 namespace
 {
+// Well-formed UTF-8 as Unicode defines it. JUCE's own check lets overlong forms through,
+// which its decoder reads as other characters than its writer then writes.
+bool isWellFormedUtf8 (std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto lead = (unsigned char) text[i];
+        auto continuations = 0;
+        unsigned char low = 0x80, high = 0xbf; // the allowed range of the first continuation byte
+
+        if (lead < 0x80)        continuations = 0;
+        else if (lead < 0xc2)   return false;
+        else if (lead < 0xe0)   continuations = 1;
+        else if (lead < 0xf0) { continuations = 2; low = lead == 0xe0 ? 0xa0 : 0x80; high = lead == 0xed ? 0x9f : 0xbf; }
+        else if (lead < 0xf5) { continuations = 3; low = lead == 0xf0 ? 0x90 : 0x80; high = lead == 0xf4 ? 0x8f : 0xbf; }
+        else                    return false;
+
+        if (text.size() - i <= (std::size_t) continuations)
+            return false;
+
+        for (auto k = 1; k <= continuations; ++k)
+        {
+            const auto byte = (unsigned char) text[i + (std::size_t) k];
+
+            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xbf))
+                return false;
+        }
+
+        i += (std::size_t) continuations + 1;
+    }
+
+    return true;
+}
+
 bool textIsSafeToParse (const void* data, int sizeInBytes)
 {
     // Without a text, getXmlFromBinary parses nothing.
@@ -18,12 +52,11 @@ bool textIsSafeToParse (const void* data, int sizeInBytes)
     if (length <= 0)
         return true;
 
-    const auto* text = static_cast<const char*> (data) + 8;
+    const std::string_view view (static_cast<const char*> (data) + 8, (size_t) length);
 
-    if (! juce::CharPointer_UTF8::isValidString (text, length))
+    if (! isWellFormedUtf8 (view))
         return false;
 
-    const std::string_view view (text, (size_t) length);
     const auto start = view.find_first_not_of (" \t\r\n");
     return start == std::string_view::npos || view.find ("<?", start + 1) == std::string_view::npos;
 }

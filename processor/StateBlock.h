@@ -6,7 +6,8 @@
 
 // Reads the XML element out of a saved-state block, as getXmlFromBinary does, and
 // yields nothing for what JUCE's lenient parser should not be given or should not
-// accept: a text that is not valid UTF-8, which the parser reads past the end of; a
+// accept: a text that is not well-formed UTF-8, which the parser reads past the end of
+// or, for an overlong form, decodes as another character than it writes back; a
 // processing instruction after the declaration, which with text after it inside an
 // element makes the parser loop for ever; an element that names an attribute twice,
 // which is not XML, and whose save would keep only one of the two; a tag or attribute

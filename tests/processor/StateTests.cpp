@@ -239,12 +239,13 @@ TEST (State, MalformedOrForeignBlocksChangeNothing)
     }
 }
 
-// Texts on which JUCE's XML parser reads past the end or never returns, and one that
-// names an attribute twice, which JUCE's parser accepts but XML does not.
+// Texts on which JUCE's XML parser reads past the end or never returns, and two it
+// accepts but XML does not: an overlong UTF-8 form, an attribute named twice.
 TEST (State, TextsThatAreNotXmlOrThatTheParserCannotTakeChangeNothing)
 {
     const char* texts[] = {
         "<S>\xff",
+        R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><)" "\xc1\xb2" R"( id="LOW_GAIN" value="3.0"/></PARAMS>)",
         "<M><?\?>P",
         R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="3.0"/><?note?>x</PARAMS>)",
         R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="3.0" id="MAKEUP_GAIN"/></PARAMS>)",
