@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   xvfb xauth x11-apps
-  libebur128-dev espeak-ng
+  libebur128-dev libsndfile1-dev espeak-ng
   clang libclang-rt-dev llvm
 )
 

@@ -1,6 +1,5 @@
 #include "AudioFiles.h"
 
-#include "OutputFiles.h"
 #include "ToolError.h"
 
 namespace
@@ -9,46 +8,123 @@ namespace
 {
     throw ToolError (ExitCode::badInput, ("input " + file.getFullPathName() + ": " + problem).toStdString());
 }
+
+[[noreturn]] void badEncoding (const juce::String& problem)
+{
+    throw ToolError (ExitCode::badArguments, problem.toStdString());
+}
+
+// libsndfile reads only the audio a WAV or AIFF file holds when its header claims more
+// (a crashed recorder's, or the 0xFFFFFFFF of a stream), and says so only in its log,
+// as "data : <claimed> (should be <present>)" ("SSND" for AIFF).
+bool logSaysHeaderClaimedMore (SNDFILE* handle)
+{
+    char log[8192] {};
+    sf_command (handle, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
+    for (const auto& line : juce::StringArray::fromLines (log))
+        if ((line.startsWith ("data") || line.startsWith ("SSND")) && line.contains ("(should be"))
+            return true;
+    return false;
+}
+
+int majorFormat (const Encoding& encoding)
+{
+    // RF64 that turns itself into an extensible WAV when the audio fits in 4 GB.
+    return encoding.container == Encoding::Container::flac ? SF_FORMAT_FLAC : SF_FORMAT_RF64;
+}
+
+int sampleFormat (int bits)
+{
+    return bits == 16 ? SF_FORMAT_PCM_16 : bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
+}
 } // namespace
 
-std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file)
+void SndfileCloser::operator() (SNDFILE* handle) const
+{
+    sf_close (handle);
+}
+
+InputAudio::InputAudio (const juce::File& f) : file (f)
 {
     if (! file.exists())
         badInput (file, "no such file");
     if (file.isDirectory() || ! file.hasReadAccess())
         badInput (file, "cannot read it");
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-    if (reader == nullptr)
-        badInput (file, "not a supported audio file (" + formats.getWildcardForAllFormats() + ")");
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-        badInput (file, juce::String (reader->numChannels) + " channels; mono or stereo expected");
-    if (reader->lengthInSamples <= 0)
+    handle.reset (sf_open (file.getFullPathName().toRawUTF8(), SFM_READ, &info));
+    if (handle == nullptr)
+        badInput (file, "not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)");
+    if (info.channels < 1 || info.channels > 2)
+        badInput (file, juce::String (info.channels) + " channels; mono or stereo expected");
+    if (info.frames <= 0)
         badInput (file, "no audio in it");
-    return reader;
+    claimedMore = logSaysHeaderClaimedMore (handle.get());
 }
 
-OutputWav::OutputWav (const juce::File& t, double sampleRate, int channels)
-    : target (t), temp (t)
+int InputAudio::read (float* interleaved, int count)
 {
-    auto stream = temp.getFile().createOutputStream();
-    if (stream == nullptr)
-        cannotWrite (target);
-
-    // Bit depth 32 makes JUCE's WAV writer store IEEE floats.
-    wavWriter.reset (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, (unsigned int) channels, 32, {}, 0));
-    if (wavWriter == nullptr)
-        cannotWrite (target);
-    stream.release();
+    const auto got = sf_readf_float (handle.get(), interleaved, count);
+    if (got < 0 || sf_error (handle.get()) != SF_ERR_NO_ERROR)
+        badInput (file, juce::String ("cannot read on: ") + sf_strerror (handle.get()));
+    return (int) got;
 }
 
-void OutputWav::commit()
+Encoding encodingFor (const juce::String& container, int bits)
 {
-    // The writer completes the WAV header when it goes.
-    wavWriter.reset();
-    if (! temp.overwriteTargetFileWithTemporary())
-        cannotWrite (target);
+    Encoding encoding;
+    if (container == "flac")
+        encoding.container = Encoding::Container::flac;
+    else if (container != "wav")
+        badEncoding ("the output format is wav or flac, not '" + container + "'");
+
+    const auto isFlac = encoding.container == Encoding::Container::flac;
+    encoding.bits = bits != 0 ? bits : isFlac ? 24 : 32;
+    if (isFlac && encoding.bits == 32)
+        badEncoding ("FLAC holds 16 or 24 bits, not 32");
+    return encoding;
+}
+
+Encoding encodingForFile (const juce::File& output, int bits)
+{
+    const auto extension = output.getFileExtension().toLowerCase();
+    if (extension != ".wav" && extension != ".flac")
+        badEncoding ("the output " + output.getFullPathName() + " must end in .wav or .flac");
+    return encodingFor (extension.substring (1), bits);
+}
+
+OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, double sampleRate, int channels)
+    : pending (target)
+{
+    SF_INFO info {};
+    info.samplerate = (int) sampleRate;
+    info.channels = channels;
+    info.format = majorFormat (encoding) | sampleFormat (encoding.bits);
+
+    handle.reset (sf_open (pending.file().getFullPathName().toRawUTF8(), SFM_WRITE, &info));
+    if (handle == nullptr)
+        cannotWrite (target, sf_strerror (nullptr));
+    if (encoding.container == Encoding::Container::wav)
+        sf_command (handle.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    // Integer samples: a peak above full scale is cut off rather than wrapped around.
+    sf_command (handle.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+void OutputAudio::write (const float* interleaved, int count)
+{
+    if (sf_writef_float (handle.get(), interleaved, count) != count)
+        throw ToolError (ExitCode::cannotWrite, "the output file stopped taking data (disk full?)");
+}
+
+void OutputAudio::commit()
+{
+    closeAsScratch();
+    pending.commit();
+}
+
+const juce::File& OutputAudio::closeAsScratch()
+{
+    // Closing completes the header.
+    if (sf_close (handle.release()) != 0)
+        cannotWrite (pending.target());
+    return pending.file();
 }

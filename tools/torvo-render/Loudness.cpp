@@ -25,13 +25,13 @@ LoudnessMeter::LoudnessMeter (int c, double sampleRate)
 
 LoudnessMeter::~LoudnessMeter() = default;
 
-void LoudnessMeter::add (const juce::AudioBuffer<float>& block)
+void LoudnessMeter::add (const float* interleaved, int frames)
 {
     // Split at hop boundaries so that each short-term value ends exactly on one.
-    for (int start = 0; start < block.getNumSamples();)
+    for (int start = 0; start < frames;)
     {
-        const auto count = juce::jmin (block.getNumSamples() - start, hopSamples - samplesIntoHop);
-        addFrames (block, start, count);
+        const auto count = juce::jmin (frames - start, hopSamples - samplesIntoHop);
+        ebur128_add_frames_float (state.get(), interleaved + (size_t) (start * channels), (size_t) count);
         start += count;
         samplesIntoHop += count;
 
@@ -43,16 +43,6 @@ void LoudnessMeter::add (const juce::AudioBuffer<float>& block)
             samplesIntoHop = 0;
         }
     }
-}
-
-void LoudnessMeter::addFrames (const juce::AudioBuffer<float>& block, int start, int count)
-{
-    interleaved.resize ((size_t) (count * channels));
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < count; ++i)
-            interleaved[(size_t) (i * channels + c)] = block.getSample (c, start + i);
-
-    ebur128_add_frames_float (state.get(), interleaved.data(), (size_t) count);
 }
 
 Loudness LoudnessMeter::result() const

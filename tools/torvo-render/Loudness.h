@@ -25,18 +25,16 @@ public:
     LoudnessMeter (int channels, double sampleRate);
     ~LoudnessMeter();
 
-    void add (const juce::AudioBuffer<float>&);
+    void add (const float* interleaved, int frames);
     Loudness result() const;
 
 private:
-    void addFrames (const juce::AudioBuffer<float>&, int start, int count);
 
     struct StateDeleter { void operator() (ebur128_state*) const; };
     std::unique_ptr<ebur128_state, StateDeleter> state;
     const int channels;
     const int hopSamples;
     int samplesIntoHop = 0;
-    std::vector<float> interleaved;
     std::vector<float> shortTerm;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeter)

@@ -1,10 +1,14 @@
 // torvo-render: renders audio through the Torvo-One VST3 plug-in and reports the
 // loudness before and after. See helpText() in Options.cpp, or run with --help.
 
+#include "Batch.h"
+#include "Interruption.h"
 #include "LoudnessTable.h"
 #include "Options.h"
+#include "OutputFiles.h"
 #include "PrivateDisplay.h"
 #include "RenderSession.h"
+#include "Report.h"
 #include "SpeechDemo.h"
 #include "ToolError.h"
 
@@ -33,15 +37,18 @@ Options demoOptions (Options options, const juce::File& workingDir)
     return options;
 }
 
-void printSummary (const Options& options, const RenderedLoudness& loudness)
+void printSummary (const Options& options, const FileResult& result)
 {
-    std::cout << "\n" << loudnessTable (loudness.input, loudness.output) << "\n";
+    std::cout << "\n" << loudnessTable (result.in, result.out) << "\n";
+    if (options.delivery)
+        std::cout << "Delivery gain:  " << deliveryNote (result, *options.delivery) << "\n";
 
     const std::pair<const char*, juce::File> files[] { { "Input:", options.input },
                                                        { "Output:", options.output },
                                                        { "Loudness plot:", options.plot },
                                                        { "Editor picture:", options.editorPicture },
-                                                       { "Saved state:", options.saveState } };
+                                                       { "Saved state:", options.saveState },
+                                                       { "Report:", options.reportJson } };
     for (const auto& [label, file] : files)
         if (file != juce::File())
             std::cout << juce::String (label).paddedRight (' ', 16) << file.getFullPathName() << "\n";
@@ -49,6 +56,7 @@ void printSummary (const Options& options, const RenderedLoudness& loudness)
 
 int run (const juce::StringArray& args)
 {
+    stopCleanlyOnSignals();
     const auto workingDir = juce::File::getCurrentWorkingDirectory();
     auto options = parseOptions (args, workingDir);
 
@@ -60,12 +68,31 @@ int run (const juce::StringArray& args)
     if (options.isDemo())
         options = demoOptions (options, workingDir);
 
+    if (options.reportJson != juce::File())
+        checkCanWrite (options.reportJson);
+
     std::optional<PrivateDisplay> display;
     if (options.editorPicture != juce::File())
         display.emplace();
 
     const juce::ScopedJuceInitialiser_GUI gui;
-    printSummary (options, runRenderSession (options));
+    if (! options.isBatch())
+    {
+        const auto result = runRenderSession (options);
+        if (options.reportJson != juce::File())
+            writeReportJson (options.reportJson, { result }, options);
+        printSummary (options, result);
+        return 0;
+    }
+
+    const auto results = runBatch (options);
+    if (options.reportJson != juce::File())
+        writeReportJson (options.reportJson, results, options);
+    std::cout << "\n" << batchTable (results, options.delivery);
+    // The first failure in input order, so that the code does not depend on timing.
+    for (const auto& result : results)
+        if (result.exitCode != 0)
+            return result.exitCode;
     return 0;
 }
 } // namespace
@@ -74,7 +101,11 @@ int main (int argc, char* argv[])
 {
     try
     {
-        return run (juce::StringArray (argv + 1, argc - 1));
+        // File names on Linux are bytes, UTF-8 by convention.
+        juce::StringArray args;
+        for (int i = 1; i < argc; ++i)
+            args.add (juce::String::fromUTF8 (argv[i]));
+        return run (args);
     }
     catch (const ToolError& e)
     {

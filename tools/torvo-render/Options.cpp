@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "PlainNumber.h"
 #include "ToolError.h"
 
 namespace
@@ -43,6 +44,31 @@ int parseBlockSize (const juce::String& text)
     return value;
 }
 
+double numberWithin (const juce::String& option, const juce::String& text, double lowest, double highest)
+{
+    const auto value = plainNumber (text);
+    if (! value || *value < lowest || *value > highest)
+        badArgument (option + " must be a number from " + juce::String (lowest, 1) + " to " + juce::String (highest, 1)
+                     + ", not '" + text + "'");
+    return *value;
+}
+
+int parseBits (const juce::String& text)
+{
+    if (text != "16" && text != "24" && text != "32")
+        badArgument ("--bits is 16, 24 or 32, not '" + text + "'");
+    return text.getIntValue();
+}
+
+int parseJobs (const juce::String& text)
+{
+    constexpr int most = 64;
+    const auto value = text.getIntValue();
+    if (! text.containsOnly ("0123456789") || value < 1 || value > most)
+        badArgument ("--jobs must be a whole number from 1 to " + juce::String (most) + ", not '" + text + "'");
+    return value;
+}
+
 ParameterSetting parseSetting (const juce::String& text)
 {
     const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
@@ -58,6 +84,8 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
 {
     Options options;
     juce::StringArray positional;
+    std::optional<double> targetLufs, maxTruePeak;
+    auto formatGiven = false;
     ArgumentReader reader (args);
     const auto path = [&] (const juce::String& text) { return workingDir.getChildFile (text); };
 
@@ -83,6 +111,25 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
             options.plot = path (reader.valueOf (name, inlineValue));
         else if (name == "--editor-picture")
             options.editorPicture = path (reader.valueOf (name, inlineValue));
+        else if (name == "--output-dir")
+            options.outputDir = path (reader.valueOf (name, inlineValue));
+        else if (name == "--format")
+        {
+            options.format = reader.valueOf (name, inlineValue);
+            formatGiven = true;
+            if (options.format != "wav" && options.format != "flac")
+                badArgument ("--format is wav or flac, not '" + options.format + "'");
+        }
+        else if (name == "--bits")
+            options.bits = parseBits (reader.valueOf (name, inlineValue));
+        else if (name == "--jobs")
+            options.jobs = parseJobs (reader.valueOf (name, inlineValue));
+        else if (name == "--target-lufs")
+            targetLufs = numberWithin (name, reader.valueOf (name, inlineValue), -60.0, 0.0);
+        else if (name == "--max-true-peak")
+            maxTruePeak = numberWithin (name, reader.valueOf (name, inlineValue), -20.0, 0.0);
+        else if (name == "--report-json")
+            options.reportJson = path (reader.valueOf (name, inlineValue));
         else if (name == "--demo-dir")
             options.demoDir = path (reader.valueOf (name, inlineValue));
         else if (arg.startsWith ("-") && arg != "-")
@@ -91,6 +138,24 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
             positional.add (arg);
     }
 
+    if (maxTruePeak && ! targetLufs)
+        badArgument ("--max-true-peak goes with --target-lufs");
+    if (targetLufs)
+        options.delivery = DeliveryTarget { *targetLufs, maxTruePeak.value_or (DeliveryTarget().maxTruePeakDb) };
+
+    if (options.isBatch())
+    {
+        if (positional.isEmpty())
+            badArgument ("--output-dir needs at least one input: torvo-render --output-dir DIR INPUT...");
+        for (const auto& file : { options.saveState, options.plot, options.editorPicture, options.demoDir })
+            if (file != juce::File())
+                badArgument ("--save-state, --plot, --editor-picture and --demo-dir are for one file, not a batch");
+        for (const auto& input : positional)
+            options.inputs.add (path (input));
+        return options;
+    }
+    if (formatGiven || options.jobs != 0)
+        badArgument ("--format and --jobs are for a batch (--output-dir); one output's format follows its extension");
     if (positional.size() == 1)
         badArgument ("missing the output file: torvo-render INPUT OUTPUT");
     if (positional.size() > 2)

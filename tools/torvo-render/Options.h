@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Delivery.h"
+
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 // One --set ID=VALUE, as typed.
@@ -10,11 +13,19 @@ struct ParameterSetting
     juce::String id, value;
 };
 
-// What the command line asks for. No input file means the spoken-word demo.
+// What the command line asks for: one file (INPUT OUTPUT), a batch (--output-dir DIR
+// INPUT...), or, with neither, the spoken-word demo.
 struct Options
 {
     bool help = false;
     juce::File input, output;
+    juce::Array<juce::File> inputs;
+    juce::File outputDir;
+    juce::String format = "wav";
+    int bits = 0; // 0: the format's own default
+    int jobs = 0; // 0: one per core
+    std::optional<DeliveryTarget> delivery;
+    juce::File reportJson;
     juce::File bundle;
     int blockSize = 512;
     std::vector<ParameterSetting> settings;
@@ -22,7 +33,8 @@ struct Options
     juce::File plot, editorPicture;
     juce::File demoDir;
 
-    bool isDemo() const { return input == juce::File(); }
+    bool isBatch() const { return outputDir != juce::File(); }
+    bool isDemo() const { return ! isBatch() && input == juce::File(); }
 };
 
 // Throws ToolError (bad arguments) with a message naming the offending argument.

@@ -2,24 +2,101 @@
 
 #include "ToolError.h"
 
-void cannotWrite (const juce::File& target)
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <unistd.h>
+
+namespace
 {
-    throw ToolError (ExitCode::cannotWrite, ("cannot write " + target.getFullPathName()).toStdString());
+// The pending files of this run, for removal when a signal ends it.
+std::mutex pendingLock;
+std::set<std::string> pendingPaths;
+
+juce::File unusedTempBeside (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp"
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                                  + target.getFileExtension());
+}
+} // namespace
+
+void cannotWrite (const juce::File& target, const juce::String& why)
+{
+    throw ToolError (ExitCode::cannotWrite,
+                     ("cannot write " + target.getFullPathName() + (why.isEmpty() ? "" : ": " + why)).toStdString());
 }
 
 void checkCanWrite (const juce::File& target)
 {
+    if (target.isDirectory())
+        cannotWrite (target, "it is a folder");
     const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory() || ! folder.hasWriteAccess() || target.isDirectory())
+    if (! folder.isDirectory() || ! folder.hasWriteAccess())
         cannotWrite (target);
+}
+
+PendingOutput::PendingOutput (const juce::File& target) : finalFile (target)
+{
+    checkCanWrite (target);
+
+    // Registered and created under one lock, so a signal never misses a file half-made.
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    for (int attempt = 0; attempt < 10 && temp == juce::File(); ++attempt)
+    {
+        const auto candidate = unusedTempBeside (target);
+        const auto fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0)
+        {
+            ::close (fd);
+            temp = candidate;
+            pendingPaths.insert (temp.getFullPathName().toStdString());
+        }
+    }
+    if (temp == juce::File())
+        cannotWrite (target);
+}
+
+PendingOutput::~PendingOutput()
+{
+    if (committed)
+        return;
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    ::unlink (temp.getFullPathName().toRawUTF8());
+    pendingPaths.erase (temp.getFullPathName().toStdString());
+}
+
+void PendingOutput::commit()
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    // rename() replaces a file in one step and never replaces a folder.
+    if (std::rename (temp.getFullPathName().toRawUTF8(), finalFile.getFullPathName().toRawUTF8()) != 0)
+        cannotWrite (finalFile);
+    pendingPaths.erase (temp.getFullPathName().toStdString());
+    committed = true;
+}
+
+void removePendingOutputs()
+{
+    const std::lock_guard<std::mutex> lock (pendingLock);
+    for (const auto& path : pendingPaths)
+        ::unlink (path.c_str());
+    pendingPaths.clear();
 }
 
 void writeWhole (const juce::File& target, const juce::MemoryBlock& data)
 {
-    juce::TemporaryFile temp (target);
-
-    if (! temp.getFile().replaceWithData (data.getData(), data.getSize()) || ! temp.overwriteTargetFileWithTemporary())
-        cannotWrite (target);
+    PendingOutput pending (target);
+    {
+        juce::FileOutputStream stream (pending.file());
+        if (stream.failedToOpen() || ! stream.write (data.getData(), data.getSize()))
+            cannotWrite (target);
+        stream.flush();
+        if (stream.getStatus().failed())
+            cannotWrite (target);
+    }
+    pending.commit();
 }
 
 void writePng (const juce::File& target, const juce::Image& image)
@@ -29,4 +106,9 @@ void writePng (const juce::File& target, const juce::Image& image)
     juce::PNGImageFormat().writeImageToStream (image, stream);
     stream.flush();
     writeWhole (target, png);
+}
+
+juce::File batchOutputFor (const juce::File& input, const juce::File& outputDir, const juce::String& extension)
+{
+    return outputDir.getChildFile (input.getFileNameWithoutExtension() + extension);
 }

@@ -1,10 +1,9 @@
 #include "ParameterSettings.h"
 
+#include "PlainNumber.h"
 #include "ToolError.h"
 #include "processor/TorvoParameters.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <iterator>
 
 namespace
@@ -39,21 +38,20 @@ float choiceValue (juce::AudioProcessorParameter& param, const ParameterSetting&
     return (float) index / (float) last;
 }
 
-// A float parameter takes a plain number within the range the plug-in reports.
+// A float parameter takes a plain number within the range the plug-in reports; the
+// number read is the number applied.
 float numberValue (juce::AudioProcessorParameter& param, const ParameterSetting& setting)
 {
     const auto min = param.getText (0.0f, 64).getDoubleValue();
     const auto max = param.getText (1.0f, 64).getDoubleValue();
-    const auto text = setting.value.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (text.c_str(), &end);
+    const auto value = plainNumber (setting.value);
 
-    if (end != text.c_str() + text.size() || ! std::isfinite (value))
+    if (! value)
         badValue (setting.id + " needs a number, not '" + setting.value + "'");
-    if (value < min || value > max)
+    if (*value < min || *value > max)
         badValue (setting.id + " must lie within " + param.getText (0.0f, 64) + " .. " + param.getText (1.0f, 64)
                   + ", not " + setting.value);
-    return param.getValueForText (setting.value);
+    return param.getValueForText (juce::String (*value, 6));
 }
 } // namespace
 

@@ -33,6 +33,7 @@ ProgressBar::~ProgressBar()
 
 void ProgressBar::update (double fractionDone)
 {
+    const std::lock_guard<std::mutex> guard (lock);
     const auto now = juce::Time::getMillisecondCounterHiRes();
     if (! enabled || now - startMs < showAfterMs || now - lastDrawMs < redrawEveryMs)
         return;
@@ -41,8 +42,19 @@ void ProgressBar::update (double fractionDone)
     draw (fractionDone);
 }
 
+void ProgressBar::say (const juce::String& line)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    if (drawn)
+        std::fputs ("\n", stderr);
+    drawn = false;
+    std::fprintf (stderr, "torvo-render: %s\n", line.toRawUTF8());
+    std::fflush (stderr);
+}
+
 void ProgressBar::finish()
 {
+    const std::lock_guard<std::mutex> guard (lock);
     if (! drawn)
         return;
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Options.h"
-#include "Renderer.h"
+#include "FileRender.h"
 
-// Everything one run does with a file: open it, load and set up the plug-in, render
-// through it (with its editor open if a picture is wanted), then write the outputs.
+// Everything one run does with one file: render it through the plug-in (with its
+// editor open if a picture is wanted), then write the outputs asked for besides.
 // Needs JUCE's GUI running. Throws ToolError; outputs already written stay whole.
-RenderedLoudness runRenderSession (const Options&);
+FileResult runRenderSession (const Options&);

@@ -1,9 +1,11 @@
 #include "Renderer.h"
 
-#include "ToolError.h"
+#include <vector>
 
 namespace
 {
+constexpr int copyBlockFrames = 4096;
+
 // Holds back until the wall clock has caught up with the audio rendered so far.
 class Pacer final
 {
@@ -28,38 +30,83 @@ private:
     const double sampleRate;
     double startMs = 0.0;
 };
+
+void deinterleave (const float* interleaved, juce::AudioBuffer<float>& block)
+{
+    const auto channels = block.getNumChannels();
+    for (int c = 0; c < channels; ++c)
+    {
+        auto* out = block.getWritePointer (c);
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            out[i] = interleaved[i * channels + c];
+    }
+}
+
+void interleave (const juce::AudioBuffer<float>& block, float* interleaved)
+{
+    const auto channels = block.getNumChannels();
+    for (int c = 0; c < channels; ++c)
+    {
+        const auto* in = block.getReadPointer (c);
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            interleaved[i * channels + c] = in[i];
+    }
+}
+
+void reportProgress (const ProgressCallback& onProgress, juce::int64 position, juce::int64 length)
+{
+    if (onProgress)
+        onProgress (juce::jmin (1.0, (double) position / (double) length));
+}
 } // namespace
 
 RenderedLoudness render (const RenderJob& job)
 {
-    const auto channels = (int) job.reader.numChannels;
-    const auto length = job.reader.lengthInSamples;
-    const auto sampleRate = job.reader.sampleRate;
+    const auto channels = job.input.channels();
+    const auto length = job.input.frames();
+    const auto sampleRate = job.input.sampleRate();
 
     LoudnessMeter inputMeter (channels, sampleRate), outputMeter (channels, sampleRate);
     Pacer pacer (juce::jmax ((juce::int64) 0, length - (juce::int64) (job.realTimeTailSeconds * sampleRate)), sampleRate);
+    std::vector<float> interleaved ((size_t) (job.blockSize * channels));
     juce::AudioBuffer<float> storage (channels, job.blockSize);
     juce::MidiBuffer midi;
 
-    for (juce::int64 position = 0; position < length; position += job.blockSize)
+    // Up to the end of what the file holds, whatever its header said.
+    juce::int64 position = 0;
+    for (int count; (count = job.input.read (interleaved.data(), job.blockSize)) > 0; position += count)
     {
-        const auto count = (int) juce::jmin ((juce::int64) job.blockSize, length - position);
         // The last block is shorter, as a host's last block may be.
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, count);
 
-        if (! job.reader.read (&block, 0, count, position, true, true))
-            throw ToolError (ExitCode::badInput, "input: cannot read past sample " + std::to_string (position));
-
         pacer.waitFor (position);
-        inputMeter.add (block);
+        inputMeter.add (interleaved.data(), count);
+        deinterleave (interleaved.data(), block);
         job.plugin.processBlock (block, midi);
-        outputMeter.add (block);
+        interleave (block, interleaved.data());
+        outputMeter.add (interleaved.data(), count);
 
-        if (! job.writer.writeFromAudioSampleBuffer (block, 0, count))
-            throw ToolError (ExitCode::cannotWrite, "the output file stopped taking data (disk full?)");
-        if (job.onProgress)
-            job.onProgress ((double) (position + count) / (double) length);
+        job.output.write (interleaved.data(), count);
+        reportProgress (job.onProgress, position + count, length);
     }
 
     return { inputMeter.result(), outputMeter.result() };
+}
+
+Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, const ProgressCallback& onProgress)
+{
+    const auto channels = from.channels();
+    const auto gain = (float) juce::Decibels::decibelsToGain (gainDb, -1000.0);
+    LoudnessMeter meter (channels, from.sampleRate());
+    std::vector<float> samples ((size_t) (copyBlockFrames * channels));
+
+    juce::int64 position = 0;
+    for (int count; (count = from.read (samples.data(), copyBlockFrames)) > 0; position += count)
+    {
+        juce::FloatVectorOperations::multiply (samples.data(), gain, count * channels);
+        meter.add (samples.data(), count);
+        to.write (samples.data(), count);
+        reportProgress (onProgress, position + count, from.frames());
+    }
+    return meter.result();
 }

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "AudioFiles.h"
 #include "Loudness.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 
+using ProgressCallback = std::function<void (double fractionDone)>;
+
 struct RenderJob
 {
-    juce::AudioFormatReader& reader;
+    InputAudio& input;
     juce::AudioPluginInstance& plugin;
-    juce::AudioFormatWriter& writer;
+    OutputAudio& output;
     int blockSize = 512;
     // The last this many seconds go at the speed of the audio, for an editor that
     // keeps a history in wall-clock time; 0 renders everything as fast as it can.
     double realTimeTailSeconds = 0.0;
-    std::function<void (double fractionDone)> onProgress;
+    ProgressCallback onProgress;
 };
 
 struct RenderedLoudness
@@ -27,3 +29,6 @@ struct RenderedLoudness
 // Streams the file through the plug-in block by block, measuring both sides.
 // Throws ToolError if the input cannot be read or the output written.
 RenderedLoudness render (const RenderJob&);
+
+// Copies a file with one fixed gain, measuring what it writes: the delivery level.
+Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, const ProgressCallback&);

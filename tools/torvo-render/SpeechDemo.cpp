@@ -3,6 +3,10 @@
 #include "AudioFiles.h"
 #include "ToolError.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -35,13 +39,14 @@ juce::AudioBuffer<float> speak (const Phrase& phrase, const juce::File& scratch)
         || ! espeak.waitForProcessToFinish (60000) || espeak.getExitCode() != 0)
         demoProblem ("could not run espeak-ng (Debian package espeak-ng)");
 
-    const auto reader = openInput (scratch);
-    juce::AudioBuffer<float> voice (1, (int) reader->lengthInSamples);
-    reader->read (&voice, 0, voice.getNumSamples(), 0, true, false);
+    InputAudio spoken (scratch);
+    juce::AudioBuffer<float> voice (1, (int) spoken.frames());
+    if (spoken.channels() != 1 || spoken.read (voice.getWritePointer (0), voice.getNumSamples()) != voice.getNumSamples())
+        demoProblem ("espeak-ng wrote no mono speech");
     voice.applyGain (juce::Decibels::decibelsToGain (phrase.gainDb));
 
     // espeak-ng speaks at its own rate (22.05 kHz); the demo is at a studio rate.
-    const auto ratio = reader->sampleRate / sampleRate;
+    const auto ratio = spoken.sampleRate() / sampleRate;
     juce::AudioBuffer<float> resampled (1, (int) (voice.getNumSamples() / ratio));
     voice.setSize (1, voice.getNumSamples() + 64, true, true); // the interpolator reads a little ahead
     juce::WindowedSincInterpolator().process (ratio, voice.getReadPointer (0), resampled.getWritePointer (0),
@@ -54,16 +59,15 @@ void writeSpeechDemo (const juce::File& target)
 {
     const auto pause = (int) (pauseSeconds * sampleRate);
     juce::TemporaryFile scratch (".wav");
-    OutputWav output (target, sampleRate, 1);
-    juce::AudioBuffer<float> silence (1, pause);
-    silence.clear();
+    OutputAudio output (target, encodingFor ("wav", 32), sampleRate, 1);
+    const std::vector<float> silence ((size_t) pause, 0.0f);
 
-    output.writer().writeFromAudioSampleBuffer (silence, 0, pause);
+    output.write (silence.data(), pause);
     for (const auto& phrase : phrases)
     {
         const auto voice = speak (phrase, scratch.getFile());
-        output.writer().writeFromAudioSampleBuffer (voice, 0, voice.getNumSamples());
-        output.writer().writeFromAudioSampleBuffer (silence, 0, pause);
+        output.write (voice.getReadPointer (0), voice.getNumSamples());
+        output.write (silence.data(), pause);
     }
     output.commit();
 }

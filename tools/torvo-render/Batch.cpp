@@ -1,0 +1,117 @@
+#include "Batch.h"
+
+#include "MessageThread.h"
+#include "OutputFiles.h"
+#include "Progress.h"
+#include "ToolError.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace
+{
+// One fraction per file; the bar shows their mean.
+class BatchProgress final
+{
+public:
+    explicit BatchProgress (size_t files) : done (files, 0.0) {}
+
+    void update (size_t file, double fraction)
+    {
+        double mean = 0.0;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            done[file] = fraction;
+            for (const auto d : done)
+                mean += d;
+        }
+        bar.update (mean / (double) done.size());
+    }
+
+    ProgressBar bar;
+
+private:
+    std::mutex lock;
+    std::vector<double> done;
+};
+
+// Two inputs with one name (voice.wav, voice.flac) would write one output, and an
+// input in the output folder in the output format would be replaced by its render.
+void checkOutputsAreDistinct (const juce::Array<juce::File>& inputs, const std::vector<juce::File>& outputs)
+{
+    std::map<juce::String, juce::File> seen;
+    for (size_t i = 0; i < outputs.size(); ++i)
+    {
+        const auto& input = inputs.getReference ((int) i);
+        const auto key = outputs[i].getFullPathName();
+        if (const auto other = seen.find (key); other != seen.end())
+            throw ToolError (ExitCode::badArguments, ("inputs " + other->second.getFullPathName() + " and "
+                                                      + input.getFullPathName() + " would both render to " + key).toStdString());
+        if (outputs[i] == input)
+            throw ToolError (ExitCode::badArguments, ("the output for " + input.getFullPathName() + " would replace it").toStdString());
+        seen.emplace (key, input);
+    }
+}
+
+FileResult failure (const juce::File& input, const juce::File& output, ExitCode code, const juce::String& message)
+{
+    FileResult result;
+    result.input = input;
+    result.output = output;
+    result.exitCode = (int) code;
+    result.error = message;
+    return result;
+}
+} // namespace
+
+std::vector<FileResult> runBatch (const Options& options)
+{
+    const auto encoding = encodingFor (options.format, options.bits);
+    if (! options.outputDir.isDirectory() && ! options.outputDir.createDirectory())
+        cannotWrite (options.outputDir);
+
+    std::vector<juce::File> outputs;
+    for (const auto& input : options.inputs)
+        outputs.push_back (batchOutputFor (input, options.outputDir, encoding.extension()));
+    checkOutputsAreDistinct (options.inputs, outputs);
+    for (const auto& output : outputs)
+        checkCanWrite (output);
+    checkPluginSetup (options);
+
+    const auto files = outputs.size();
+    std::vector<FileResult> results (files);
+    BatchProgress progress (files);
+    std::atomic<size_t> next { 0 };
+
+    const auto worker = [&]
+    {
+        for (size_t i; (i = next++) < files;)
+        {
+            const auto& input = options.inputs.getReference ((int) i);
+            try
+            {
+                results[i] = renderFile ({ input, outputs[i], encoding, options,
+                                           [&progress, i] (double done) { progress.update (i, done); },
+                                           [&progress] (const juce::String& line) { progress.bar.say (line); },
+                                           0.0, {}, {}, {} });
+            }
+            catch (const ToolError& e)
+            {
+                results[i] = failure (input, outputs[i], e.code, e.what());
+                progress.bar.say (e.what());
+            }
+            catch (const std::exception& e)
+            {
+                results[i] = failure (input, outputs[i], ExitCode::failed, e.what());
+                progress.bar.say (e.what());
+            }
+            progress.update (i, 1.0);
+        }
+    };
+
+    const auto jobs = (size_t) (options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    runBesideMessageLoop (std::vector<std::function<void()>> (juce::jmin (jobs, files), worker));
+    progress.bar.finish();
+    return results;
+}
