@@ -21,6 +21,9 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
     const auto notes = dir.getChildFile ("notes.wav");
     ASSERT_TRUE (notes.replaceWithText ("not audio\n"));
     ASSERT_TRUE (dir.getChildFile ("folder.wav").createDirectory());
+    ASSERT_TRUE (dir.getChildFile ("empty-folder.wav").createDirectory());
+    ASSERT_TRUE (dir.getChildFile ("full-folder.wav").createDirectory());
+    ASSERT_TRUE (dir.getChildFile ("full-folder.wav").getChildFile ("take1.wav").replaceWithText ("kept"));
     const auto output = dir.getChildFile ("out.wav");
     const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
 
@@ -35,7 +38,7 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
         { path ("missing.wav"), {}, output.getFullPathName(), "input " + path ("missing.wav") + ": no such file", 3 },
         { path ("folder.wav"), {}, output.getFullPathName(), "input " + path ("folder.wav") + ": cannot read it", 3 },
         { notes.getFullPathName(), {}, output.getFullPathName(),
-          "input " + notes.getFullPathName() + ": not a supported audio file (*.wav;*.bwf;*.aiff;*.aif)", 3 },
+          "input " + notes.getFullPathName() + ": not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)", 3 },
         { threeChannels.getFullPathName(), {}, output.getFullPathName(),
           "input " + threeChannels.getFullPathName() + ": 3 channels; mono or stereo expected", 3 },
         { voice.getFullPathName(), { "--set", "LOUDNESS=3" }, output.getFullPathName(),
@@ -45,6 +48,9 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "LOW_THRESHOLD must lie within -48.0 .. -12.0, not -60", 2 },
         { voice.getFullPathName(), { "--set", "MAKEUP_GAIN=loud" }, output.getFullPathName(),
           "MAKEUP_GAIN needs a number, not 'loud'", 2 },
+        // Once read as 16 and applied as 0: hex is no plain number.
+        { voice.getFullPathName(), { "--set", "LOW_GAIN=0x10" }, output.getFullPathName(),
+          "LOW_GAIN needs a number, not '0x10'", 2 },
         { voice.getFullPathName(), { "--set", "COMP_ATTACK=Medium" }, output.getFullPathName(),
           "COMP_ATTACK is one of Fast, Slow, not 'Medium'", 2 },
         { voice.getFullPathName(), { "--block", "0" }, output.getFullPathName(),
@@ -54,6 +60,10 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
         { voice.getFullPathName(), { "--load-state", notes.getFullPathName() }, output.getFullPathName(),
           "state file " + notes.getFullPathName() + ": not a saved Torvo-One state", 3 },
         { voice.getFullPathName(), {}, path ("no-such-folder/out.wav"), "cannot write " + path ("no-such-folder/out.wav"), 5 },
+        { voice.getFullPathName(), {}, path ("empty-folder.wav"), "cannot write " + path ("empty-folder.wav") + ": it is a folder", 5 },
+        { voice.getFullPathName(), {}, path ("full-folder.wav"), "cannot write " + path ("full-folder.wav") + ": it is a folder", 5 },
+        { voice.getFullPathName(), {}, path ("out.mp3"), "the output " + path ("out.mp3") + " must end in .wav or .flac", 2 },
+        { voice.getFullPathName(), { "--bits", "32" }, path ("out.flac"), "FLAC holds 16 or 24 bits, not 32", 2 },
         { voice.getFullPathName(), { "--plot", path ("no-such-folder/plot.png") }, output.getFullPathName(),
           "cannot write " + path ("no-such-folder/plot.png"), 5 },
     };
@@ -73,6 +83,6 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
         EXPECT_EQ (run.err, "torvo-render: " + c.message + "\n");
         EXPECT_EQ (run.out, "");
         EXPECT_EQ (output.loadFileAsString(), "the previous render");
-        EXPECT_EQ (listing (dir), before) << "no temporary file left behind";
+        EXPECT_EQ (listing (dir), before) << "no temporary file left behind, folders as they were";
     }
 }

@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <csignal>
 #include <sys/wait.h>
 
 #include <vector>
 
 extern char** environ;
 
-ToolRun runProgram (const juce::StringArray& command)
+namespace
+{
+ToolRun runWith (const juce::StringArray& command, const std::function<void (pid_t)>& whileRunning)
 {
     const juce::TemporaryFile outFile, errFile;
     posix_spawn_file_actions_t actions;
@@ -29,6 +32,7 @@ ToolRun runProgram (const juce::StringArray& command)
     pid_t pid = 0;
     if (posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
     {
+        whileRunning (pid);
         int status = 0;
         waitpid (pid, &status, 0);
         run.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
@@ -38,6 +42,28 @@ ToolRun runProgram (const juce::StringArray& command)
     run.out = outFile.getFile().loadFileAsString();
     run.err = errFile.getFile().loadFileAsString();
     return run;
+}
+} // namespace
+
+ToolRun runProgram (const juce::StringArray& command)
+{
+    return runWith (command, [] (pid_t) {});
+}
+
+ToolRun runAndSignal (const juce::StringArray& command, int signal, const std::function<bool()>& ready)
+{
+    return runWith (command, [&] (pid_t pid)
+    {
+        // Looks whether it has ended without collecting its exit status.
+        const auto stillRunning = [pid]
+        {
+            siginfo_t info {};
+            return waitid (P_PID, (id_t) pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+        };
+        while (! ready() && stillRunning())
+            juce::Thread::sleep (10);
+        kill (pid, signal);
+    });
 }
 
 ToolRun runOnTerminal (const juce::StringArray& command)

@@ -173,13 +173,16 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
 
 juce::String helpText()
 {
-    return R"(Usage: torvo-render [options] INPUT.wav OUTPUT.wav
-       torvo-render [options]                  (the spoken-word demo)
+    return R"(Usage: torvo-render [options] INPUT OUTPUT.wav|OUTPUT.flac
+       torvo-render [options] --output-dir DIR INPUT...   (many files at once)
+       torvo-render [options]                              (the spoken-word demo)
 
-Renders an audio file through the Torvo-One VST3 plug-in, hosted as a DAW hosts it,
+Renders audio files through the Torvo-One VST3 plug-in, hosted as a DAW hosts it,
 and prints the loudness before and after (EBU R128: integrated loudness, loudness
-range, true peak). Input: WAV or AIFF, mono or stereo, any sample rate. Output:
-32-bit float WAV with the input's channels, sample rate and length.
+range, true peak). Input: WAV (16/24/32-bit integer, 32/64-bit float, extensible,
+RF64), AIFF, FLAC, Ogg Vorbis, Opus or MP3, mono or stereo, any sample rate. Output:
+WAV (32-bit float unless --bits says otherwise) or FLAC (24-bit unless --bits says
+otherwise), by the output's extension, with the input's channels, rate and length.
 
 Without INPUT, makes a spoken-word test file with espeak-ng (phrases at uneven
 levels, with pauses), renders it with the default settings and writes the output,
@@ -188,11 +191,24 @@ a loudness plot and a picture of the plug-in's editor into the demo folder.
 Options:
   --set ID=VALUE         set a parameter before rendering; repeatable. IDs and values:
                            INPUT_GAIN -12..12, LOW_GAIN 0..18, LOW_THRESHOLD -48..-12,
-                           COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB);
-                           COMP_RATIO Soft|Hard|Limiter, COMP_ATTACK Fast|Slow,
-                           COMP_RELEASE Fast|Slow
+                           COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB, plain
+                           decimal numbers); COMP_RATIO Soft|Hard|Limiter,
+                           COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow
   --load-state FILE      start from a state saved with --save-state (--set still applies)
   --save-state FILE      save the plug-in's state block after the render
+  --bits 16|24|32        sample size of the output (32 is float, WAV only)
+  --output-dir DIR       render every INPUT into DIR under its own name, each with a
+                           plug-in instance of its own; a file that fails is reported
+                           and the others go on; a table at the end, one row per file
+  --format wav|flac      the outputs' format with --output-dir (default wav)
+  --jobs N               files rendered at once with --output-dir (default: one per core)
+  --target-lufs L        after the plug-in, one static gain brings each output to L LUFS
+                           integrated (-16 for podcasts, -23 for broadcast), unless its
+                           true peak would pass --max-true-peak: then the gain stops
+                           there and the target is reported as missed, and by how much
+  --max-true-peak P      the true-peak ceiling for --target-lufs (default -1.0 dBTP)
+  --report-json FILE     per file: loudness in and out, delivery gain, settings,
+                           duration and render speed, as JSON
   --plot FILE.png        draw short-term loudness over time, input and output
   --editor-picture FILE.png
                          picture of the plug-in's editor at the end of the render,
@@ -207,10 +223,16 @@ Options:
 
 Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values,
 3 input not found or not readable audio, 4 plug-in bundle missing or not loadable,
-5 an output cannot be written. Outputs are written whole or not at all.
+5 an output cannot be written, 130/143 stopped by SIGINT/SIGTERM. A batch exits with
+the code of its first failed file in input order. Outputs are written whole or not
+at all; a stopped run removes its unfinished files.
 
-Example:
+Examples:
   torvo-render --set LOW_GAIN=12 --set COMP_RATIO=Hard --plot voice.png \
       voice.wav voice-levelled.wav
+  torvo-render --bits 24 interview.mp3 interview-levelled.flac
+  torvo-render --output-dir levelled --format flac --jobs 2 episodes/*.wav
+  torvo-render --target-lufs -16 --max-true-peak -1.5 episode.flac episode-16.wav
+  torvo-render --output-dir out --report-json out/report.json takes/*.flac
 )";
 }
