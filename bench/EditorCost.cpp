@@ -1,6 +1,9 @@
-// CPU cost of the open editor: its timer and its painting both run on the message
-// thread, so that thread's CPU time over a stretch with the window open is the cost.
-// Needs an X display (run under xvfb-run). Prints the share of one core.
+// CPU cost of the open editor while audio runs. Its timer and its painting run on the
+// message thread, and the X server copies every painted pixel to the screen, so both
+// are measured over a stretch with the window open, as shares of one core: once at
+// scale 1 and once with the editor scaled 2x as a HiDPI host shows it. Needs an X
+// display whose screen holds the 1600 x 1200 window of the scaled editor:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" torvo_editor_cost 30
 #include "processor/TorvoAudioProcessor.h"
 #include "support/SpeechLikeSignal.h"
 #include "support/XErrors.h"
@@ -9,8 +12,14 @@
 
 #include <atomic>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -19,6 +28,94 @@ double threadCpuSeconds()
     timespec t {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+std::vector<std::string> commandLine (const std::filesystem::path& processDir)
+{
+    std::ifstream file (processDir / "cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline (file, argument, '\0');)
+        arguments.push_back (argument);
+    return arguments;
+}
+
+// The Xvfb process that serves our DISPLAY (":99" or ":99.0"), or 0 if there is none.
+int findXServer()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    if (display == nullptr)
+        return 0;
+
+    auto displayName = std::string (display);
+    displayName = displayName.substr (0, displayName.find ('.', displayName.find (':')));
+
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc"))
+    {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of ("0123456789") != std::string::npos)
+            continue;
+
+        const auto arguments = commandLine (entry.path());
+        if (arguments.empty() || std::filesystem::path (arguments[0]).filename() != "Xvfb")
+            continue;
+
+        for (const auto& argument : arguments)
+            if (argument == displayName)
+                return std::stoi (name);
+    }
+
+    return 0;
+}
+
+// User and system time of a process, from /proc/<pid>/stat (fields 14 and 15).
+double processCpuSeconds (int pid)
+{
+    std::ifstream file ("/proc/" + std::to_string (pid) + "/stat");
+    std::string stat;
+    std::getline (file, stat);
+
+    // The command name in parentheses may hold spaces: count fields after its end.
+    std::istringstream fields (stat.substr (stat.rfind (')') + 2));
+    std::string field;
+    long long userTicks = 0, systemTicks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index)
+    {
+        if (index == 14)
+            userTicks = std::stoll (field);
+        else if (index == 15)
+            systemTicks = std::stoll (field);
+    }
+
+    return (double) (userTicks + systemTicks) / (double) sysconf (_SC_CLK_TCK);
+}
+
+void measure (TorvoAudioProcessor& processor, float scale, double seconds, int xServer)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setScaleFactor (scale);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+
+    const auto cpuBefore = threadCpuSeconds();
+    const auto serverBefore = xServer != 0 ? processCpuSeconds (xServer) : 0.0;
+    const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    const auto cpu = threadCpuSeconds() - cpuBefore;
+    const auto server = xServer != 0 ? processCpuSeconds (xServer) - serverBefore : 0.0;
+    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
+
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+    std::cout << "scale " << scale << ": editor open for " << wall << " s: message thread "
+              << 100.0 * cpu / wall << " % of one core";
+    if (xServer != 0)
+        std::cout << ", X server " << 100.0 * server / wall << " % of one core";
+    else
+        std::cout << ", X server not measured (no Xvfb serves this display)";
+    std::cout << "\n";
 }
 }
 
@@ -47,23 +144,16 @@ int main (int argc, char** argv)
         }
     });
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    editor->setTopLeftPosition (0, 0);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    const auto xServer = findXServer();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
+    if (screen.getWidth() < 1600 || screen.getHeight() < 1200)
+        std::cout << "note: the screen is " << screen.getWidth() << " x " << screen.getHeight()
+                  << "; the scaled window does not fit, and its hidden part costs the X server nothing\n";
 
-    const auto cpuBefore = threadCpuSeconds();
-    const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
-    const auto cpu = threadCpuSeconds() - cpuBefore;
-    const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
+    for (const auto scale : { 1.0f, 2.0f })
+        measure (processor, scale, seconds, xServer);
 
-    editor.reset();
     running = false;
     audio.join();
-
-    std::cout << "editor open for " << wall << " s: message thread used " << cpu << " s of CPU, "
-              << 100.0 * cpu / wall << " % of one core\n";
     return 0;
 }
