@@ -55,22 +55,36 @@ void FlatLevelMeter::setRange (float newMinDb, float newMaxDb)
     minDb = newMinDb;
     maxDb = newMaxDb;
     levelDb = juce::jlimit (minDb, maxDb, levelDb);
+    layOut();
     repaint();
 }
 
 void FlatLevelMeter::setLevel (float newLevelDb)
 {
+    const auto lengthBefore = drawnBarLength();
+    const auto clippedBefore = clipped;
+
     // Gain-reduction meters hang from the top and have no clip indicator.
     if (! inverted && showClip && newLevelDb > maxDb)
         clipped = true;
 
     levelDb = juce::jlimit (minDb, maxDb, newLevelDb);
-    repaint();
+
+    // Called on every timer tick: only what looks different is repainted.
+    if (drawnBarLength() != lengthBefore)
+    {
+        updateBar();
+        repaint (barBoxArea());
+    }
+
+    if (clipped != clippedBefore)
+        repaint (clipBoxArea());
 }
 
 void FlatLevelMeter::setInverted (bool shouldBeInverted)
 {
     inverted = shouldBeInverted;
+    updateBar();
     repaint();
 }
 
@@ -89,12 +103,20 @@ void FlatLevelMeter::setBackgroundColour (juce::Colour newBackgroundColour)
 void FlatLevelMeter::setLabel (const juce::String& newLabel)
 {
     label = newLabel;
+    layOut();
     repaint();
 }
 
 void FlatLevelMeter::setShowClip (bool shouldShowClip)
 {
     showClip = shouldShowClip;
+    repaint();
+}
+
+void FlatLevelMeter::setBackdropColour (juce::Colour newBackdropColour)
+{
+    backdropColour = newBackdropColour;
+    setOpaque (backdropColour.isOpaque());
     repaint();
 }
 
@@ -178,19 +200,24 @@ void FlatLevelMeter::paint (juce::Graphics& g)
     if (getWidth() < minWidth || getHeight() < minHeight)
         return;
 
-    const auto barHeight = static_cast<float> (getHeight() - barTop - barBottomMargin);
+    if (! backdropColour.isTransparent())
+        g.fillAll (backdropColour);
 
     g.setColour (backgroundColour);
-    g.fillRoundedRectangle (static_cast<float> (barLeft), static_cast<float> (barTop),
-                            static_cast<float> (getWidth() - barLeft), barHeight, cornerSize);
+    g.fillPath (barBox);
 
-    paintBar (g, barHeight);
-    paintScale (g, barHeight);
+    g.setColour (barColour);
+    if (! bar.isEmpty())
+        g.fillPath (bar);
 
-    if (! inverted && showClip)
+    paintScale (g);
+
+    // A repaint of the bar alone skips the parts that lie elsewhere.
+    if (! inverted && showClip && g.clipRegionIntersects (clipBoxArea()))
         paintClipIndicator (g);
 
-    paintCaption (g);
+    if (g.clipRegionIntersects (captionStrip()))
+        paintCaption (g);
 }
 
 void FlatLevelMeter::resized()
@@ -199,71 +226,132 @@ void FlatLevelMeter::resized()
         setBounds (getX(), getY(), minWidth, std::max (getHeight(), minHeight));
     else if (getHeight() < minHeight)
         setBounds (getX(), getY(), getWidth(), minHeight);
+    else
+        layOut();
 }
 
-void FlatLevelMeter::paintBar (juce::Graphics& g, float barHeight) const
+juce::Rectangle<int> FlatLevelMeter::barBoxArea() const
+{
+    return { barLeft, barTop, getWidth() - barLeft, getHeight() - barTop - barBottomMargin };
+}
+
+juce::Rectangle<int> FlatLevelMeter::clipBoxArea() const
+{
+    return { barLeft, 0, getWidth() - barLeft, clipBoxHeight };
+}
+
+juce::Rectangle<int> FlatLevelMeter::captionStrip() const
+{
+    return { 0, getHeight() - captionTopMargin, getWidth(), captionHeight };
+}
+
+void FlatLevelMeter::layOut()
+{
+    if (getWidth() < minWidth || getHeight() < minHeight)
+        return;
+
+    const auto box = barBoxArea().toFloat();
+    barBox.clear();
+    barBox.addRoundedRectangle (box, cornerSize);
+    // Room for the bar, a shape of as many elements, so that a new level allocates nothing.
+    bar = barBox;
+
+    clipBox.clear();
+    clipBox.addRoundedRectangle (clipBoxArea().toFloat(), cornerSize);
+
+    const auto addText = [] (juce::GlyphArrangement& glyphs, const juce::Font& font, const juce::String& text,
+                             juce::Rectangle<float> area, juce::Justification justification)
+    {
+        const auto first = glyphs.getNumGlyphs();
+        glyphs.addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), false);
+        glyphs.justifyGlyphs (first, glyphs.getNumGlyphs() - first, area.getX(), area.getY(),
+                              area.getWidth(), area.getHeight(), justification);
+    };
+
+    const auto scaleFont = regularFont (11.0f);
+    tickRows.clear();
+    tickLabels.clear();
+
+    for (const auto tick : buildTicks (getHeight() - barTop - barBottomMargin))
+    {
+        const auto fraction = juce::jlimit (0.0f, 1.0f, (tick - minDb) / (maxDb - minDb));
+        // Truncated so that every tick lands on a whole pixel row.
+        const auto y = static_cast<int> (box.getBottom() - fraction * box.getHeight());
+        tickRows.push_back (y);
+        addText (tickLabels, scaleFont, tickLabel (tick),
+                 { 0.0f, static_cast<float> (y) - labelHeight / 2.0f, labelWidth, labelHeight },
+                 juce::Justification::centredRight);
+    }
+
+    clipText.clear();
+    addText (clipText, regularFont (10.0f), "CLIP", clipBoxArea().toFloat(), juce::Justification::centred);
+
+    captionText.clear();
+    addText (captionText, scaleFont, label, captionStrip().toFloat(), juce::Justification::centred);
+
+    updateBar();
+}
+
+float FlatLevelMeter::drawnBarLength() const
 {
     const auto fraction = juce::jlimit (0.0f, 1.0f, (levelDb - minDb) / (maxDb - minDb));
-    const auto length = (inverted ? 1.0f - fraction : fraction) * barHeight;
-    g.setColour (barColour);
+    const auto length = (inverted ? 1.0f - fraction : fraction) * static_cast<float> (getHeight() - barTop - barBottomMargin);
 
     // Half a pixel or less would only smear the box's edge.
-    if (length <= 0.5f)
+    return length > 0.5f ? length : 0.0f;
+}
+
+void FlatLevelMeter::updateBar()
+{
+    bar.clear();
+    const auto length = drawnBarLength();
+
+    if (length == 0.0f || getWidth() < minWidth || getHeight() < minHeight)
         return;
 
     const auto barBottom = static_cast<float> (getHeight() - barBottomMargin);
     const auto top = inverted ? static_cast<float> (barTop) : barBottom - length;
-
-    g.fillRoundedRectangle (static_cast<float> (barLeft), top,
-                            static_cast<float> (getWidth() - barLeft), length, cornerSize);
+    bar.addRoundedRectangle (juce::Rectangle<float> (static_cast<float> (barLeft), top,
+                                                     static_cast<float> (getWidth() - barLeft), length),
+                             cornerSize);
 }
 
-void FlatLevelMeter::paintScale (juce::Graphics& g, float barHeight) const
+void FlatLevelMeter::paintScale (juce::Graphics& g) const
 {
-    const auto barBottom = static_cast<float> (getHeight() - barBottomMargin);
     const auto gridWidth = static_cast<float> (getWidth() - barLeft);
 
-    const auto ticks = buildTicks (getHeight() - barTop - barBottomMargin);
-    g.setFont (regularFont (11.0f));
-
-    for (const auto tick : ticks)
+    for (const auto row : tickRows)
     {
-        const auto fraction = juce::jlimit (0.0f, 1.0f, (tick - minDb) / (maxDb - minDb));
-        // Truncated so that every tick lands on a whole pixel row.
-        const auto y = static_cast<float> (static_cast<int> (barBottom - fraction * barHeight));
+        const auto y = static_cast<float> (row);
 
         g.setColour (tickMarkColour);
         g.fillRect (tickMarkLeft, y, tickMarkLength, 1.0f);
 
         g.setColour (gridLineColour);
         g.fillRect (static_cast<float> (barLeft), y, gridWidth, 1.0f);
+    }
 
+    if (g.clipRegionIntersects ({ 0, 0, barLeft, getHeight() }))
+    {
         g.setColour (tickLabelColour);
-        g.drawText (tickLabel (tick), juce::Rectangle<float> (0.0f, y - labelHeight / 2.0f, labelWidth, labelHeight),
-                    juce::Justification::centredRight, false);
+        tickLabels.draw (g);
     }
 }
 
 void FlatLevelMeter::paintClipIndicator (juce::Graphics& g) const
 {
-    const juce::Rectangle<int> clipBox (barLeft, 0, getWidth() - barLeft, clipBoxHeight);
-
     g.setColour (clipped ? clipLatchedFill : clipIdleFill);
-    g.fillRoundedRectangle (clipBox.toFloat(), cornerSize);
+    g.fillPath (clipBox);
 
-    g.setFont (regularFont (10.0f));
     g.setColour (clipped ? juce::Colours::white : clipIdleText);
-    g.drawText ("CLIP", clipBox, juce::Justification::centred, false);
+    clipText.draw (g);
 }
 
 void FlatLevelMeter::paintCaption (juce::Graphics& g) const
 {
-    const juce::Rectangle<int> strip (0, getHeight() - captionTopMargin, getWidth(), captionHeight);
-
     g.setColour (captionFill);
-    g.fillRect (strip);
+    g.fillRect (captionStrip());
 
-    g.setFont (regularFont (11.0f));
     g.setColour (juce::Colours::white);
-    g.drawText (label, strip, juce::Justification::centred, false);
+    captionText.draw (g);
 }

@@ -22,6 +22,10 @@ public:
     void setLabel (const juce::String& newLabel);
     void setShowClip (bool shouldShowClip);
 
+    // Paints this colour under everything else and makes the meter opaque, so that its
+    // owner need not paint behind it. It must be what the owner shows there.
+    void setBackdropColour (juce::Colour newBackdropColour);
+
     float getLevel() const noexcept   { return levelDb; }
     bool isClipped() const noexcept   { return clipped; }
 
@@ -36,8 +40,13 @@ public:
     void resized() override;
 
 private:
-    void paintBar (juce::Graphics& g, float barHeight) const;
-    void paintScale (juce::Graphics& g, float barHeight) const;
+    void layOut();
+    void updateBar();
+    float drawnBarLength() const;
+    juce::Rectangle<int> barBoxArea() const;
+    juce::Rectangle<int> clipBoxArea() const;
+    juce::Rectangle<int> captionStrip() const;
+    void paintScale (juce::Graphics& g) const;
     void paintClipIndicator (juce::Graphics& g) const;
     void paintCaption (juce::Graphics& g) const;
 
@@ -50,6 +59,16 @@ private:
     juce::String label;
     juce::Colour barColour;
     juce::Colour backgroundColour;
+    juce::Colour backdropColour;
+
+    // Made when the size, range, label or level change, so that painting makes nothing.
+    std::vector<int> tickRows;
+    juce::GlyphArrangement tickLabels;
+    juce::GlyphArrangement clipText;
+    juce::GlyphArrangement captionText;
+    juce::Path barBox;
+    juce::Path clipBox;
+    juce::Path bar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlatLevelMeter)
 };

@@ -1,12 +1,19 @@
-#include "editor/TorvoAudioProcessorEditor.h"
+#include "editor/HistoryGraph.h"
 
 #include "skins/TorvoFont.h"
+
+#include <iterator>
 
 namespace
 {
 // The graph panel in editor coordinates: -60 dB at the bottom, 0 dB at the top.
 constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
+constexpr int editorWidth = 800, editorHeight = 600;
+constexpr int maxEntries = 240;
+constexpr int dashesPerLine = 69;
+
+const juce::Colour legendTextColour { 0xff8090a0 };
 
 float yForDb (float value, float bottomDb, float topDb)
 {
@@ -34,51 +41,32 @@ void drawGrid (juce::Graphics& g)
     }
 }
 
-void drawThreshold (juce::Graphics& g, const std::vector<float>& history, juce::Colour colour, float alpha, float thickness)
+juce::Path lineSegment (float x1, float x2, float y, float thickness)
 {
-    if (history.empty())
-        return;
-
-    const auto y = yForDb (history.back(), -60.0f, 0.0f);
-
-    for (auto x = left; x < right; x += 10.0f)
-    {
-        g.setColour (colour.withAlpha (alpha));
-        g.drawLine (x, y, juce::jmin (x + 6.0f, right), y, thickness);
-    }
+    juce::Path segment;
+    segment.addLineSegment ({ x1, y, x2, y }, thickness);
+    return segment;
+}
 }
 
-void drawTrace (juce::Graphics& g, const std::vector<float>& history, juce::Colour colour, float bottomDb, float topDb)
+HistoryGraph::HistoryGraph()
+    : traces { { juce::Colour (0xff4cc96a), -60.0f, 0.0f },
+               { juce::Colour (0xffd4c84a), -60.0f, 0.0f },
+               { juce::Colour (0xffe05a5a), 0.0f, 18.0f } },
+      thresholds { { juce::Colour (0xffe8a84a).withAlpha (0.75f), 1.5f },
+                   { juce::Colour (0xffe8e8e8).withAlpha (0.55f), 1.0f } }
 {
-    if (history.empty())
-        return;
+    // Room for full buffers, so that no entry makes the shapes grow: three coordinates
+    // per point, and the area's two corners and its close.
+    for (auto* path : { &traces[0].line, &traces[1].line, &traces[2].line, &spareLine })
+        path->preallocateSpace (3 * maxEntries);
+    for (auto& trace : traces)
+        trace.area.preallocateSpace (3 * maxEntries + 7);
+    for (auto& threshold : thresholds)
+        threshold.dashes.preallocateSpace (13 * dashesPerLine);
 
-    juce::Path trace;
-    trace.startNewSubPath (xForEntry (0), yForDb (history[0], bottomDb, topDb));
-    for (size_t i = 1; i < history.size(); ++i)
-        trace.lineTo (xForEntry (i), yForDb (history[i], bottomDb, topDb));
-
-    auto area = trace;
-    area.lineTo (xForEntry (history.size() - 1), bottom);
-    area.lineTo (xForEntry (0), bottom);
-    area.closeSubPath();
-
-    g.setColour (colour.withAlpha (0.07f));
-    g.fillPath (area);
-    g.setColour (colour.withAlpha (0.85f));
-    g.strokePath (trace, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-}
-
-struct LegendEntry
-{
-    const char* text;
-    juce::Colour colour;
-    bool dashed;
-};
-
-void drawLegend (juce::Graphics& g)
-{
-    const LegendEntry entries[] = {
+    struct Entry { const char* text; juce::Colour colour; bool dashed; };
+    const Entry entries[] = {
         { "Input", juce::Colour (0xff4cc96a), false },
         { "Output", juce::Colour (0xffd4c84a), false },
         { "Gain", juce::Colour (0xffe05a5a), false },
@@ -86,51 +74,163 @@ void drawLegend (juce::Graphics& g)
         { "Comp Thr.", juce::Colour (0xffe8a84a), true },
     };
 
-    g.setFont (regularFont (10.0f));
+    const auto font = regularFont (10.0f);
     const auto x0 = right - 78.0f;
     auto row = top + 8.0f;
 
-    for (const auto& entry : entries)
+    for (size_t i = 0; i < std::size (entries); ++i)
     {
+        auto& entry = legend[i];
         const auto y = row + 4.0f;
 
-        if (entry.dashed)
+        if (entries[i].dashed)
         {
+            entry.colour = entries[i].colour.withAlpha (0.75f);
             for (const auto dashStart : { 0.0f, 7.0f })
-            {
-                g.setColour (entry.colour.withAlpha (0.75f));
-                g.drawLine (x0 + dashStart, y, x0 + dashStart + 5.0f, y, 1.5f);
-            }
+                entry.lines.push_back (lineSegment (x0 + dashStart, x0 + dashStart + 5.0f, y, 1.5f));
         }
         else
         {
-            g.setColour (entry.colour.withAlpha (0.85f));
-            g.drawLine (x0, y, x0 + 14.0f, y, 2.0f);
+            entry.colour = entries[i].colour.withAlpha (0.85f);
+            entry.lines.push_back (lineSegment (x0, x0 + 14.0f, y, 2.0f));
         }
 
-        g.setColour (juce::Colour (0xff8090a0));
-        g.drawText (entry.text, juce::Rectangle<float> ((float) (int) x0 + 18.0f, (float) (int) row - 1.0f, 56.0f, 12.0f),
-                    juce::Justification::centredLeft, false);
+        const juce::Rectangle<float> textArea ((float) (int) x0 + 18.0f, (float) (int) row - 1.0f, 56.0f, 12.0f);
+        entry.text.addCurtailedLineOfText (font, entries[i].text, 0.0f, 0.0f, textArea.getWidth(), false);
+        entry.text.justifyGlyphs (0, entry.text.getNumGlyphs(), textArea.getX(), textArea.getY(),
+                                  textArea.getWidth(), textArea.getHeight(), juce::Justification::centredLeft);
         row += 15.0f;
     }
 }
+
+juce::Rectangle<int> HistoryGraph::changingArea()
+{
+    // The panel, widened by the half thickness of the strokes that run along its edges
+    // and by a pixel of anti-aliasing.
+    return juce::Rectangle<float> (left, top, width, height).expanded (2.0f).getSmallestIntegerContainer();
 }
 
-void TorvoAudioProcessorEditor::paint (juce::Graphics& g)
+bool HistoryGraph::update (const std::vector<float>& input, const std::vector<float>& output,
+                           const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
+                           const std::vector<float>& compThreshold)
 {
-    g.fillAll (juce::Colours::black);
+    auto changed = update (thresholds[0], compThreshold);
+    changed = update (thresholds[1], lowThreshold) || changed;
+    changed = update (traces[0], input, spareLine) || changed;
+    changed = update (traces[1], output, spareLine) || changed;
+    return update (traces[2], leveller, spareLine) || changed;
+}
 
-    g.setColour (juce::Colour (0xff0d1117));
-    g.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
+bool HistoryGraph::update (Trace& trace, const std::vector<float>& history, juce::Path& spare)
+{
+    // The line through all entries, oldest first; values off the scale run along its edge.
+    spare.clear();
+    for (size_t i = 0; i < history.size(); ++i)
+    {
+        const juce::Point<float> point (xForEntry (i), yForDb (history[i], trace.bottomDb, trace.topDb));
+        if (i == 0)
+            spare.startNewSubPath (point);
+        else
+            spare.lineTo (point);
+    }
 
-    drawGrid (g);
+    if (trace.shown == ! history.empty() && spare == trace.line)
+        return false;
 
-    drawThreshold (g, compThresholdHistory, juce::Colour (0xffe8a84a), 0.75f, 1.5f);
-    drawThreshold (g, lowThresholdHistory, juce::Colour (0xffe8e8e8), 0.55f, 1.0f);
+    trace.shown = ! history.empty();
+    trace.line.swapWithPath (spare);
 
-    drawTrace (g, inputHistory, juce::Colour (0xff4cc96a), -60.0f, 0.0f);
-    drawTrace (g, outputHistory, juce::Colour (0xffd4c84a), -60.0f, 0.0f);
-    drawTrace (g, levellerHistory, juce::Colour (0xffe05a5a), 0.0f, 18.0f);
+    // The area under the line, down to the bottom edge.
+    trace.area.clear();
+    if (trace.shown)
+    {
+        trace.area.addPath (trace.line);
+        trace.area.lineTo (xForEntry (history.size() - 1), bottom);
+        trace.area.lineTo (xForEntry (0), bottom);
+        trace.area.closeSubPath();
+    }
 
-    drawLegend (g);
+    return true;
+}
+
+bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& history)
+{
+    // Only the newest entry is drawn: the parameter's current value.
+    const auto shown = ! history.empty();
+    const auto y = shown ? yForDb (history.back(), -60.0f, 0.0f) : 0.0f;
+
+    if (shown == threshold.shown && y == threshold.y)
+        return false;
+
+    threshold.shown = shown;
+    threshold.y = y;
+
+    // Dashes 6 pixels long with 4-pixel gaps, all in one shape: they touch no common pixel.
+    threshold.dashes.clear();
+    for (auto x = left; x < right; x += 10.0f)
+        threshold.dashes.addLineSegment ({ x, y, juce::jmin (x + 6.0f, right), y }, threshold.thickness);
+
+    return true;
+}
+
+void HistoryGraph::paint (juce::Graphics& g)
+{
+    paintBackground (g);
+
+    if (! g.clipRegionIntersects (changingArea()))
+        return;
+
+    for (const auto& threshold : thresholds)
+    {
+        if (threshold.shown)
+        {
+            g.setColour (threshold.colour);
+            g.fillPath (threshold.dashes);
+        }
+    }
+
+    for (const auto& trace : traces)
+    {
+        if (trace.shown)
+        {
+            g.setColour (trace.colour.withAlpha (0.07f));
+            g.fillPath (trace.area);
+            g.setColour (trace.colour.withAlpha (0.85f));
+            g.strokePath (trace.line, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    }
+
+    for (const auto& entry : legend)
+    {
+        g.setColour (entry.colour);
+        for (const auto& line : entry.lines)
+            g.fillPath (line);
+
+        g.setColour (legendTextColour);
+        entry.text.draw (g);
+    }
+}
+
+void HistoryGraph::paintBackground (juce::Graphics& g)
+{
+    // Made at the pixel scale of the screen it is shown on, and made again when that changes.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (scale != backgroundScale)
+    {
+        background = juce::Image (juce::Image::RGB, juce::roundToInt ((float) editorWidth * scale),
+                                  juce::roundToInt ((float) editorHeight * scale), false);
+        juce::Graphics imageGraphics (background);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+
+        imageGraphics.fillAll (juce::Colours::black);
+        imageGraphics.setColour (juce::Colour (0xff0d1117));
+        imageGraphics.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
+        drawGrid (imageGraphics);
+
+        backgroundScale = scale;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
 }

@@ -1,10 +1,5 @@
 #include "editor/TorvoAudioProcessorEditor.h"
 
-namespace
-{
-constexpr size_t maxHistoryEntries = 240;
-}
-
 void TorvoAudioProcessorEditor::timerCallback()
 {
     inputMeter.setLevel (audioProcessor.meterInput.load());
@@ -26,8 +21,10 @@ void TorvoAudioProcessorEditor::timerCallback()
 
     // Plain arrays, oldest first: the graph reads entry i at position i.
     for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory })
-        if (history->size() > maxHistoryEntries)
+        if (history->size() > historyLength)
             history->erase (history->begin());
 
-    repaint();
+    // Only the graph follows the history, and it is repainted only when it looks different.
+    if (graph.update (inputHistory, outputHistory, levellerHistory, lowThresholdHistory, compThresholdHistory))
+        repaint (HistoryGraph::changingArea());
 }

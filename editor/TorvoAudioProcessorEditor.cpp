@@ -41,6 +41,11 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
 
     setUpLabel (titleLabel, "Torvo - One, By Brindle Plugins - V1.2.0");
 
+    // One entry more than kept: the newest goes in before the oldest goes out. So the
+    // timer never allocates.
+    for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory })
+        history->reserve (historyLength + 1);
+
     startTimer (33);
 }
 
@@ -81,6 +86,9 @@ void TorvoAudioProcessorEditor::setUpMeter (FlatLevelMeter& meter, float minDb, 
     meter.setBackgroundColour (background);
     meter.setLabel (label);
     meter.setShowClip (showClip);
+    // The editor is black behind its meters; they paint that themselves, so a meter's
+    // repaint does not paint the editor too.
+    meter.setBackdropColour (juce::Colours::black);
     addAndMakeVisible (meter);
 }
 
@@ -91,6 +99,11 @@ void TorvoAudioProcessorEditor::setUpLabel (juce::Label& label, const juce::Stri
     label.setFont (regularFont (12.0f));
     label.setColour (juce::Label::textColourId, captionColour);
     addAndMakeVisible (label);
+}
+
+void TorvoAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    graph.paint (g);
 }
 
 void TorvoAudioProcessorEditor::resized()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/FlatLevelMeter.h"
+#include "editor/HistoryGraph.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "skins/FaderLookAndFeel.h"
 #include "skins/KnobLookAndFeel.h"
@@ -79,13 +80,16 @@ private:
 
     juce::Label titleLabel;
 
-    // Oldest entry first, at most 240 entries: one every second timer tick.
+    // Oldest entry first, at most historyLength entries: one every second timer tick.
+    static constexpr size_t historyLength = 240;
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
     std::vector<float> levellerHistory;
     std::vector<float> lowThresholdHistory;
     std::vector<float> compThresholdHistory;
     int historyDivider = 0;
+
+    HistoryGraph graph;
 
     friend struct EditorInspector;
 

@@ -1,0 +1,231 @@
+// The editor repaints only what a timer tick changed. Painting just those areas onto
+// the picture of the tick before, as a window does, must give the same pixels as
+// painting the whole editor afresh.
+#include "EditorInspector.h"
+#include "support/ProcessorHelpers.h"
+#include "support/RealtimeWatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+// Sits where a window's repaint manager would: collects the areas that the editor and
+// its children ask to repaint, in editor coordinates.
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.add (component.getLocalBounds()); return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+
+private:
+    juce::Component& component;
+};
+
+// A window's picture of the editor, kept between repaints.
+class Screen
+{
+public:
+    Screen (juce::Component& c, float s)
+        : component (c), scale (s),
+          pixels (juce::Image::ARGB, juce::roundToInt ((float) c.getWidth() * s), juce::roundToInt ((float) c.getHeight() * s), true)
+    {
+        // Whatever no repaint reaches stays magenta.
+        pixels.clear (pixels.getBounds(), juce::Colours::magenta);
+    }
+
+    // Paints the areas, scaled to device pixels, over what is there; clipped to them.
+    void repaint (const juce::RectangleList<int>& areas)
+    {
+        juce::RectangleList<int> device;
+        for (const auto& area : areas)
+            device.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+
+        juce::LowLevelGraphicsSoftwareRenderer context (pixels, {}, device);
+        context.addTransform (juce::AffineTransform::scale (scale));
+        juce::Graphics g (context);
+        component.paintEntireComponent (g, true);
+    }
+
+    // Empty if the picture equals a fresh paint of the whole editor, else where it differs.
+    juce::String differenceFromFullPaint() const
+    {
+        const auto full = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+        const juce::Image::BitmapData a (pixels, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (full, juce::Image::BitmapData::readOnly);
+
+        auto count = 0;
+        juce::Point<int> first;
+        for (int y = 0; y < a.height; ++y)
+            if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)) != 0)
+                for (int x = 0; x < a.width; ++x)
+                    if (a.getPixelColour (x, y) != b.getPixelColour (x, y) && count++ == 0)
+                        first = { x, y };
+
+        if (count == 0)
+            return {};
+        return juce::String (count) + " pixels differ, the first at " + first.toString()
+             + ": " + a.getPixelColour (first.x, first.y).toDisplayString (true)
+             + " instead of " + b.getPixelColour (first.x, first.y).toDisplayString (true);
+    }
+
+private:
+    juce::Component& component;
+    float scale;
+    juce::Image pixels;
+};
+
+std::string describe (const juce::RectangleList<int>& areas)
+{
+    juce::StringArray texts;
+    for (const auto& area : areas)
+        texts.add (area.toString());
+    return texts.joinIntoString ("; ").toStdString();
+}
+
+struct RepaintFixture : ::testing::Test
+{
+    TorvoAudioProcessor processor;
+    std::unique_ptr<TorvoAudioProcessorEditor> editor { static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()) };
+    RepaintRecorder* recorder = nullptr;
+
+    RepaintFixture()
+    {
+        // The timer is driven by hand; repaints only arrive at a visible component.
+        editor->stopTimer();
+        editor->setVisible (true);
+        recorder = new RepaintRecorder (*editor);
+        editor->setCachedComponentImage (recorder);
+    }
+
+    void publish (float in, float boost, float reduction, float out)
+    {
+        processor.meterInput = in;
+        processor.meterLeveller = boost;
+        processor.meterCompressor = reduction;
+        processor.meterOutput = out;
+    }
+
+    juce::RectangleList<int> tick()
+    {
+        recorder->areas.clear();
+        editor->timerCallback();
+        return recorder->areas;
+    }
+
+    void releaseMouseOnInputClipBox()
+    {
+        auto& meter = EditorInspector::meter (*editor, 0);
+        const juce::Point<float> position (30.0f, 6.0f);
+        const auto now = juce::Time::getCurrentTime();
+        meter.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, {},
+                                         juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                         juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                         juce::MouseInputSource::defaultTiltY, &meter, &meter, now, position, now, 1, false));
+    }
+};
+}
+
+struct RepaintAtScale : RepaintFixture, ::testing::WithParamInterface<float> {};
+
+TEST_P (RepaintAtScale, RepaintingWhatTicksChangedGivesTheFullPicture)
+{
+    Screen screen (*editor, GetParam());
+    screen.repaint (editor->getLocalBounds());
+    ASSERT_EQ (screen.differenceFromFullPaint(), "");
+
+    juce::Random random (7);
+    const auto level = [&random] (float low, float high) { return low + (high - low) * random.nextFloat(); };
+
+    // 520 ticks fill the history and scroll it; levels run past both ends of every
+    // scale, the clip boxes latch and one is cleared, the thresholds move, and a quiet
+    // stretch repeats the same values.
+    for (int t = 0; t < 520; ++t)
+    {
+        if (t < 505)
+            publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, t < 200 ? -1.0f : 3.0f));
+
+        if (t % 45 == 0)
+        {
+            setPlain (processor, "COMP_THRESHOLD", level (-60.0f, 0.0f));
+            setPlain (processor, "LOW_THRESHOLD", level (-70.0f, -10.0f));
+        }
+
+        editor->timerCallback();
+        if (t == 150)
+            releaseMouseOnInputClipBox();
+
+        // Also what the controls ask for when their parameters move.
+        screen.repaint (recorder->areas);
+        recorder->areas.clear();
+
+        // Every tick once the history is full and scrolls; a sample before.
+        if (t % 25 == 0 || t >= 478)
+        {
+            ASSERT_EQ (screen.differenceFromFullPaint(), "") << "after tick " << t;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HiDpi, RepaintAtScale, ::testing::Values (1.0f, 2.0f));
+
+TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
+{
+    const auto meterBarBox = [this] (int which)
+    {
+        const auto& meter = EditorInspector::meter (*editor, which);
+        return juce::Rectangle<int> (meter.getX() + 24, meter.getY() + 14, 26, 246);
+    };
+    const juce::Rectangle<int> graph (54, 318, 692, 244);
+
+    // Quiet: the same values until the history is full of them.
+    publish (-20.0f, 6.0f, -3.0f, -24.0f);
+    for (int t = 0; t < 500; ++t)
+        tick();
+
+    EXPECT_EQ (describe (tick()), "");
+    EXPECT_EQ (describe (tick()), "") << "an entry of the same values scrolls nothing visible";
+
+    publish (-21.0f, 6.0f, -3.0f, -24.0f);
+    EXPECT_EQ (describe (tick()), describe (meterBarBox (0)));
+
+    auto expected = juce::RectangleList<int> (meterBarBox (2));
+    expected.add (graph);
+    publish (-21.0f, 6.0f, -4.0f, -24.0f);
+    EXPECT_EQ (describe (tick()), describe (expected));
+
+    // Above the top: a full bar and a latched clip box.
+    publish (-21.0f, 6.0f, -4.0f, 2.0f);
+    expected = juce::RectangleList<int> (meterBarBox (3));
+    expected.add ({ 764, 20, 26, 13 });
+    EXPECT_EQ (describe (tick()), describe (expected));
+    publish (-21.0f, 6.0f, -4.0f, 5.0f);
+    EXPECT_EQ (describe (tick()), describe (graph)) << "the bar is full already; the history takes the new value";
+    EXPECT_EQ (describe (tick()), "");
+}
+
+TEST_F (RepaintFixture, TimerTicksAllocateNothing)
+{
+    if (! RealtimeWatch::available())
+        GTEST_SKIP() << "the sanitizer runtime owns malloc; the main build runs this test";
+
+    // Not shown, so that the recorder's own list does not count.
+    editor->setCachedComponentImage (nullptr);
+    juce::Random random (3);
+
+    // From the first tick, through a filling history, to one that scrolls.
+    for (int t = 0; t < 560; ++t)
+    {
+        publish (-70.0f + 74.0f * random.nextFloat(), 20.0f * random.nextFloat(), -20.0f * random.nextFloat(), -3.0f);
+        RealtimeWatch watch;
+        editor->timerCallback();
+        ASSERT_EQ (watch.allocations(), 0u) << "tick " << t;
+    }
+}
