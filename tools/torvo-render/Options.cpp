@@ -33,14 +33,12 @@ private:
     int index = 0;
 };
 
-int parseBlockSize (const juce::String& text)
+int wholeNumberWithin (const juce::String& option, const juce::String& text, int lowest, int highest)
 {
-    // Hosts use blocks from a few samples up to a few thousand.
-    constexpr int largest = 16384;
     const auto value = text.getIntValue();
-
-    if (! text.containsOnly ("0123456789") || value < 1 || value > largest)
-        badArgument ("--block must be a whole number from 1 to " + juce::String (largest) + ", not '" + text + "'");
+    if (text.isEmpty() || text.length() > 6 || ! text.containsOnly ("0123456789") || value < lowest || value > highest)
+        badArgument (option + " must be a whole number from " + juce::String (lowest) + " to " + juce::String (highest)
+                     + ", not '" + text + "'");
     return value;
 }
 
@@ -58,15 +56,6 @@ int parseBits (const juce::String& text)
     if (text != "16" && text != "24" && text != "32")
         badArgument ("--bits is 16, 24 or 32, not '" + text + "'");
     return text.getIntValue();
-}
-
-int parseJobs (const juce::String& text)
-{
-    constexpr int most = 64;
-    const auto value = text.getIntValue();
-    if (! text.containsOnly ("0123456789") || value < 1 || value > most)
-        badArgument ("--jobs must be a whole number from 1 to " + juce::String (most) + ", not '" + text + "'");
-    return value;
 }
 
 ParameterSetting parseSetting (const juce::String& text)
@@ -100,7 +89,8 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
         else if (name == "--bundle")
             options.bundle = path (reader.valueOf (name, inlineValue));
         else if (name == "--block")
-            options.blockSize = parseBlockSize (reader.valueOf (name, inlineValue));
+            // Hosts use blocks from a few samples up to a few thousand.
+            options.blockSize = wholeNumberWithin (name, reader.valueOf (name, inlineValue), 1, 16384);
         else if (name == "--set")
             options.settings.push_back (parseSetting (reader.valueOf (name, inlineValue)));
         else if (name == "--load-state")
@@ -123,7 +113,7 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
         else if (name == "--bits")
             options.bits = parseBits (reader.valueOf (name, inlineValue));
         else if (name == "--jobs")
-            options.jobs = parseJobs (reader.valueOf (name, inlineValue));
+            options.jobs = wholeNumberWithin (name, reader.valueOf (name, inlineValue), 1, 64);
         else if (name == "--target-lufs")
             targetLufs = numberWithin (name, reader.valueOf (name, inlineValue), -60.0, 0.0);
         else if (name == "--max-true-peak")
