@@ -1,8 +1,13 @@
 // Cost of the signal chain per stereo frame at 48 kHz in 512-sample blocks, measured
-// in one run against the plain chain as defined (the floor), and the cost of a long
-// silence against that of loud audio.
+// in one run against the plain chain as defined (the floor); the leveller against its
+// plain loop and the compressor stage against the library's compressor; and the cost of
+// a long silence against that of loud audio. Each result names the instruction set that
+// the vector kernels ran on.
 #include "support/ReferenceChain.h"
 #include "support/SpeechLikeSignal.h"
+#include "processor/CompressorStage.h"
+#include "processor/Leveller.h"
+#include "processor/SimdTarget.h"
 #include "processor/TorvoAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,6 +73,76 @@ void ProcessBlockAgainstFloor (benchmark::State& state)
     state.counters["processBlock_ns_per_frame"] = processorNs / totalFrames;
     state.counters["floor_ns_per_frame"] = floorNs / totalFrames;
     state.counters["processBlock/floor"] = processorNs / floorNs;
+    state.SetLabel (simdTargetName (currentSimdTarget()));
+}
+
+// The leveller stage alone at the default settings, against the plain per-sample loop.
+void LevellerAgainstPlainLoop (benchmark::State& state)
+{
+    const auto speech = speechLikeSignal (2, rate, 60.0);
+    const auto frames = speech.getNumSamples();
+    const ReferenceChain::Settings defaults;
+    const LevellerSettings settings { defaults.lowThresholdDb, defaults.lowGainDb, levellerCoefficients (defaults.lowGainDb, rate) };
+    double levellerNs = 0.0, plainNs = 0.0;
+
+    for (auto _ : state)
+    {
+        auto envelope = 0.0f, gainDb = 0.0f;
+        ReferenceChain plain;
+        plain.prepare (rate, blockSize, 2);
+        auto a = speech, b = speech;
+        levellerNs += timeBlocks (a, 0, frames, [&] (juce::AudioBuffer<float>& block) { applyLeveller (block, envelope, gainDb, settings); });
+        plainNs += timeBlocks (b, 0, frames, [&] (juce::AudioBuffer<float>& block) { plain.leveller (block, defaults); });
+        benchmark::DoNotOptimize (a.getReadPointer (0));
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+
+    const auto totalFrames = (double) frames * (double) state.iterations();
+    state.counters["leveller_ns_per_frame"] = levellerNs / totalFrames;
+    state.counters["plain_ns_per_frame"] = plainNs / totalFrames;
+    state.counters["leveller/plain"] = levellerNs / plainNs;
+    state.SetLabel (simdTargetName (currentSimdTarget()));
+}
+
+// The compressor stage against the library's process(), at a threshold it never reaches
+// (the default, 0 dB) and at one it acts on most of the time.
+void CompressorAgainstLibrary (benchmark::State& state)
+{
+    const auto speech = speechLikeSignal (2, rate, 60.0);
+    const auto frames = speech.getNumSamples();
+    const auto thresholdDb = (float) -state.range (0);
+    double stageNs = 0.0, libraryNs = 0.0;
+
+    for (auto _ : state)
+    {
+        CompressorStage stage;
+        stage.prepare (rate, 2);
+        juce::dsp::Compressor<float> library;
+        library.prepare ({ rate, (juce::uint32) blockSize, 2 });
+
+        auto a = speech, b = speech;
+        stageNs += timeBlocks (a, 0, frames, [&] (juce::AudioBuffer<float>& block)
+        {
+            stage.setParameters (thresholdDb, 2.0f, 10.0f, 100.0f);
+            stage.process (block);
+        });
+        libraryNs += timeBlocks (b, 0, frames, [&] (juce::AudioBuffer<float>& block)
+        {
+            library.setThreshold (thresholdDb);
+            library.setRatio (2.0f);
+            library.setAttack (10.0f);
+            library.setRelease (100.0f);
+            juce::dsp::AudioBlock<float> audio (block);
+            library.process (juce::dsp::ProcessContextReplacing<float> (audio));
+        });
+        benchmark::DoNotOptimize (a.getReadPointer (0));
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+
+    const auto totalFrames = (double) frames * (double) state.iterations();
+    state.counters["stage_ns_per_frame"] = stageNs / totalFrames;
+    state.counters["library_ns_per_frame"] = libraryNs / totalFrames;
+    state.counters["stage/library"] = stageNs / libraryNs;
 }
 
 // 121 s of audio: loud noise on the channels that play throughout, and for one second on
@@ -102,6 +177,7 @@ void tailAgainstLoud (benchmark::State& state, int channelsThatKeepPlaying)
 
     state.counters["tail/loud"] = (tailNs / lastTen) / (loudNs / second);
     state.counters["floor_tail/loud"] = (floorTailNs / lastTen) / (floorLoudNs / second);
+    state.SetLabel (simdTargetName (currentSimdTarget()));
 }
 
 void SilenceTailAgainstLoud (benchmark::State& state) { tailAgainstLoud (state, 0); }
@@ -111,6 +187,8 @@ void OneSilentChannelAgainstLoud (benchmark::State& state) { tailAgainstLoud (st
 }
 
 BENCHMARK (ProcessBlockAgainstFloor)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (LevellerAgainstPlainLoop)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (CompressorAgainstLibrary)->Arg (0)->Arg (24)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (SilenceTailAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (OneSilentChannelAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
 

@@ -22,29 +22,11 @@ struct LevellerSettings
     LevellerCoefficients coefficients;
 };
 
-// One sample: follows the detector input x, moves the boost towards its target,
-// and returns the linear factor to apply.
-inline float levellerStep (float x, float& envelope, float& gainDb, const LevellerSettings& s) noexcept
-{
-    envelope += (x - envelope) * (x > envelope ? s.coefficients.attack : s.coefficients.release);
-
-    // An envelope of 1e-20 is 400 dB below full scale, and a boost of 1e-10 dB is a factor
-    // of exactly 1.0f: both are nil, and left alone they would decay into subnormal numbers.
-    if (envelope < 1.0e-20f)
-        envelope = 0.0f;
-
-    const auto detectedDb = juce::Decibels::gainToDecibels (envelope, -60.0f);
-    const auto targetDb = detectedDb < s.thresholdDb ? juce::jmin (s.thresholdDb - detectedDb, s.maxBoostDb) : 0.0f;
-
-    gainDb += (targetDb - gainDb) * s.coefficients.gain;
-
-    if (gainDb < 1.0e-10f)
-        gainDb = 0.0f;
-
-    return juce::Decibels::decibelsToGain (gainDb, -60.0f);
-}
-
-// Levels channel 0, or channels 0 and 1 linked; further channels pass unchanged.
+// Levels channel 0, or channels 0 and 1 linked; further channels pass unchanged. Per sample:
+// the envelope follows the detector input (the louder channel's magnitude), the target boost
+// is the envelope's shortfall below the threshold in dB, at most maxBoostDb, and the boost
+// moves towards it. The envelope and the boost run sample by sample, exactly; the level in
+// dB and the linear factor are taken over runs of samples by the vector kernels.
 void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& gainDb, const LevellerSettings& s) noexcept;
 
 // A non-finite sample would leave the state non-finite, locking the leveller for good.

@@ -42,12 +42,8 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
                                         (juce::uint32) juce::jmax (0, samplesPerBlock),
                                         (juce::uint32) channels };
 
-    compressor.prepare (spec);
-    compressorEnvelopeBounds.assign ((size_t) channels, {});
-    compressor.setThreshold (0.0f);
-    compressor.setRatio (2.0f);
-    compressor.setAttack (10.0f);
-    compressor.setRelease (100.0f);
+    compressor.prepare (sampleRate, channels);
+    compressor.setParameters (0.0f, 2.0f, 10.0f, 100.0f);
 
     makeupGain.prepare (spec);
 }
@@ -106,38 +102,13 @@ void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const B
 // Returns the change of level across the compressor, in dB, as the meter shows it.
 float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
 {
-    compressor.setThreshold (params.compThreshold);
-    compressor.setRatio (compressorRatio (params.compRatio));
-    compressor.setAttack (compressorAttackMs (params.compAttack));
-    compressor.setRelease (compressorReleaseMs (params.compRelease));
+    compressor.setParameters (params.compThreshold,
+                              compressorRatio (params.compRatio),
+                              compressorAttackMs (params.compAttack),
+                              compressorReleaseMs (params.compRelease));
 
     const auto preDb = blockLevelDb (buffer);
-    const auto numSamples = buffer.getNumSamples();
-
-    // Never index past the envelope memory, whatever buffer a caller passes.
-    const auto channels = juce::jmin (buffer.getNumChannels(), (int) compressorEnvelopeBounds.size());
-
-    // The library's process() is this same loop over channels and samples; running it
-    // per channel lets a silent channel whose envelope has died away be left alone.
-    for (int c = 0; c < channels && numSamples > 0; ++c)
-    {
-        auto& bound = compressorEnvelopeBounds[(size_t) c];
-        if (bound.update (buffer.getMagnitude (c, 0, numSamples), numSamples, lastSampleRate))
-            continue;
-
-        auto* samples = buffer.getWritePointer (c);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = compressor.processSample (c, samples[i]);
-    }
-
-    // A non-finite sample leaves the envelopes non-finite for good; start afresh.
-    if (containsNonFinite (buffer))
-    {
-        compressor.reset();
-        for (auto& bound : compressorEnvelopeBounds)
-            bound.reset();
-    }
-
+    compressor.process (buffer);
     const auto postDb = blockLevelDb (buffer);
     return juce::jlimit (-18.0f, 0.0f, postDb - preDb);
 }

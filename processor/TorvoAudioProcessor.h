@@ -3,10 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "processor/EnvelopeBound.h"
+#include "processor/CompressorStage.h"
 
 #include <atomic>
-#include <vector>
 
 class TorvoAudioProcessor final : public juce::AudioProcessor
 {
@@ -76,11 +75,8 @@ private:
 
     double lastSampleRate = 44100.0;
 
-    juce::dsp::Compressor<float> compressor;
+    CompressorStage compressor;
     juce::dsp::Gain<float> makeupGain;
-
-    // One per channel the compressor has envelope memory for.
-    std::vector<EnvelopeBound> compressorEnvelopeBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessor)
 };

@@ -11,6 +11,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
   xvfb xauth x11-apps
   libebur128-dev libsndfile1-dev espeak-ng
+  libhwy-dev
   clang libclang-rt-dev llvm
 )
 

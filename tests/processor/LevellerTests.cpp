@@ -35,12 +35,14 @@ TEST (LevellerCoefficients, RateZeroCountsAs44100AndGainIsLimitedTo18)
     EXPECT_EQ (levellerCoefficients (30.0f, 48000.0).gain, levellerCoefficients (18.0f, 48000.0).gain);
 }
 
-TEST (LevellerStep, LevelExactlyAtTheThresholdTargetsNoBoost)
+TEST (Leveller, LevelExactlyAtTheThresholdTargetsNoBoost)
 {
     const LevellerSettings s { juce::Decibels::gainToDecibels (0.1f, -60.0f), 18.0f, { 0.5f, 0.5f, 0.5f } };
     auto envelope = 0.1f;
     auto gainDb = 4.0f;
-    levellerStep (0.1f, envelope, gainDb, s);
+    juce::AudioBuffer<float> sample (1, 1);
+    sample.setSample (0, 0, 0.1f);
+    applyLeveller (sample, envelope, gainDb, s);
     EXPECT_EQ (envelope, 0.1f);
     EXPECT_FLOAT_EQ (gainDb, 2.0f);
 }

@@ -219,8 +219,10 @@ TEST_F (Chain, MatchesTheChainAsDefinedWithEveryStageActive)
         juce::AudioBuffer<float> a (actual.getArrayOfWritePointers(), 2, start, 300);
         reference.process (e, settings);
         process (a);
+        // The block levels add their squares up in another order, which can move the last
+        // digit of a level in dB: 1e-4 dB is still far below anything a meter shows.
         for (size_t i = 0; i < 4; ++i)
-            ASSERT_NEAR (published()[i], reference.levels[i], 1e-6f) << "value " << i << " at sample " << start;
+            ASSERT_NEAR (published()[i], reference.levels[i], 1e-4f) << "value " << i << " at sample " << start;
     }
     EXPECT_LT (maxAbsDifference (expected, actual), 1e-6f);
 }

@@ -34,11 +34,34 @@ public:
         buffer.applyGain (std::pow (10.0f, s.inputGainDb * 0.05f));
         levels[0] = level (buffer);
 
+        leveller (buffer, s);
+        levels[1] = boostDb;
+
+        compressor.setThreshold (s.compThresholdDb);
+        compressor.setRatio (s.ratio);
+        compressor.setAttack (s.attackMs);
+        compressor.setRelease (s.releaseMs);
+        const auto before = level (buffer);
+        juce::dsp::AudioBlock<float> block (buffer);
+        if (channels > 0 && n > 0)
+            compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
+        levels[2] = juce::jlimit (-18.0f, 0.0f, level (buffer) - before);
+
+        makeup.setGainDecibels (s.makeupGainDb);
+        makeup.process (juce::dsp::ProcessContextReplacing<float> (block));
+        levels[3] = level (buffer);
+    }
+
+    // The leveller stage alone, sample by sample.
+    void leveller (juce::AudioBuffer<float>& buffer, const Settings& s)
+    {
         const auto w = std::sqrt (juce::jlimit (0.0f, 1.0f, s.lowGainDb / 18.0f));
         const auto cAttack = coefficient (0.09 + (0.012 - 0.09) * w);
         const auto cRelease = coefficient (0.7 + (0.09 - 0.7) * w);
         const auto cGain = coefficient (0.03 + (0.002 - 0.03) * w);
 
+        const auto n = buffer.getNumSamples();
+        const auto channels = buffer.getNumChannels();
         auto* left = channels > 0 ? buffer.getWritePointer (0) : nullptr;
         auto* right = channels > 1 ? buffer.getWritePointer (1) : nullptr;
 
@@ -58,21 +81,6 @@ public:
             if (right != nullptr)
                 right[i] *= factor;
         }
-        levels[1] = boostDb;
-
-        compressor.setThreshold (s.compThresholdDb);
-        compressor.setRatio (s.ratio);
-        compressor.setAttack (s.attackMs);
-        compressor.setRelease (s.releaseMs);
-        const auto before = level (buffer);
-        juce::dsp::AudioBlock<float> block (buffer);
-        if (channels > 0 && n > 0)
-            compressor.process (juce::dsp::ProcessContextReplacing<float> (block));
-        levels[2] = juce::jlimit (-18.0f, 0.0f, level (buffer) - before);
-
-        makeup.setGainDecibels (s.makeupGainDb);
-        makeup.process (juce::dsp::ProcessContextReplacing<float> (block));
-        levels[3] = level (buffer);
     }
 
     // Input level, leveller boost, gain change across the compressor, output level.
