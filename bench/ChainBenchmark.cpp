@@ -14,26 +14,33 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: other work on the machine, such as a build, then
+// costs the measurement nothing but a cold cache.
+double threadNanoseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec * 1.0e9 + (double) now.tv_nsec;
+}
 
 // Processes [start, start + length) of the signal block by block; returns nanoseconds.
 template <typename ProcessBlock>
 double timeBlocks (juce::AudioBuffer<float>& signal, int start, int length, ProcessBlock&& processBlock)
 {
-    const auto begin = Clock::now();
+    const auto begin = threadNanoseconds();
     for (int offset = start; offset < start + length; offset += blockSize)
     {
         juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), 2, offset, juce::jmin (blockSize, start + length - offset));
         processBlock (block);
     }
-    return (double) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - begin).count();
+    return threadNanoseconds() - begin;
 }
 
 struct Chains
