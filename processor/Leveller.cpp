@@ -53,96 +53,97 @@ struct Channels
     float* right;  // nullptr for a mono buffer
 };
 
-// The envelope over one run; returns whether the targets must be computed from the levels.
-bool followEnvelope (Channels io, int n, float& envelope, const LevellerSettings& s, const TargetBand& band,
-                     float* envelopes, float* targets) noexcept
+// One run of samples on its way through the stage, with what its passes found: whether every
+// envelope lay below or above the band, and whether the boost changed within the run.
+struct Run
 {
-    const auto attack = s.coefficients.attack, release = s.coefficients.release;
-    auto e = envelope;
-    auto allBelow = true, allAbove = true;
+    Channels io;
+    int start, n;
+    bool allBelow, allAbove, changed;
+    float envelopes[chunkSize], targets[chunkSize], gains[chunkSize];
 
-    for (int i = 0; i < n; ++i)
+    void begin (Channels all, int runStart, int numSamples) noexcept
     {
-        const auto x = io.right != nullptr ? juce::jmax (std::abs (io.left[i]), std::abs (io.right[i])) : std::abs (io.left[i]);
-        e += (x - e) * (x > e ? attack : release);
-
-        // An envelope of 1e-20 is 400 dB below full scale: nil, and left alone it would
-        // decay into subnormal numbers.
-        if (e < 1.0e-20f)
-            e = 0.0f;
-
-        envelopes[i] = e;
-        allBelow &= e < band.low;
-        allAbove &= e > band.high;
+        io = { all.left + runStart, all.right != nullptr ? all.right + runStart : nullptr };
+        start = runStart;
+        n = juce::jmin (chunkSize, numSamples - runStart);
+        allBelow = allAbove = true;
+        changed = false;
     }
+};
 
-    envelope = e;
+struct Steps
+{
+    float attack, release, speed;
+    TargetBand band;
+};
 
-    if (allBelow || allAbove)
-    {
-        const auto target = allBelow ? band.targetBelow : 0.0f;
-        for (int i = 0; i < n; ++i)
-            targets[i] = target;
-        return false;
-    }
+// The envelope follows the detector input, the louder channel's magnitude.
+inline void envelopeStep (const Steps& k, Run& r, int i, float& e) noexcept
+{
+    const auto x = r.io.right != nullptr ? juce::jmax (std::abs (r.io.left[i]), std::abs (r.io.right[i])) : std::abs (r.io.left[i]);
+    e += (x - e) * (x > e ? k.attack : k.release);
 
-    return true;
+    // An envelope of 1e-20 is 400 dB below full scale: nil, and left alone it would
+    // decay into subnormal numbers.
+    if (e < 1.0e-20f)
+        e = 0.0f;
+
+    r.envelopes[i] = e;
+    r.allBelow &= e < k.band.low;
+    r.allAbove &= e > k.band.high;
 }
 
-// The boost over one run; returns whether it changed within the run.
-bool followTargets (int n, float& gainDb, const LevellerSettings& s, const float* targets, float* gains) noexcept
+inline void gainStep (const Steps& k, Run& r, int i, float& g) noexcept
 {
-    const auto speed = s.coefficients.gain;
-    auto g = gainDb;
-    auto changed = false;
+    const auto before = g;
+    g += (r.targets[i] - g) * k.speed;
 
-    for (int i = 0; i < n; ++i)
-    {
-        const auto before = g;
-        g += (targets[i] - g) * speed;
+    // A boost of 1e-10 dB is a factor of exactly 1.0f: nil, and left alone it would
+    // decay into subnormal numbers.
+    if (g < 1.0e-10f)
+        g = 0.0f;
 
-        // A boost of 1e-10 dB is a factor of exactly 1.0f: nil, and left alone it would
-        // decay into subnormal numbers.
-        if (g < 1.0e-10f)
-            g = 0.0f;
-
-        gains[i] = g;
-        changed |= i > 0 && ! (g == before);
-    }
-
-    gainDb = g;
-    return changed;
+    r.gains[i] = g;
+    r.changed |= i > 0 && ! (g == before);
 }
 
-void levelRun (Channels io, int n, float& envelope, float& gainDb, const LevellerSettings& s, const TargetBand& band) noexcept
+void computeTargets (Run& r, const LevellerSettings& s, const TargetBand& band) noexcept
 {
-    float envelopes[chunkSize], targets[chunkSize], gains[chunkSize], factors[chunkSize];
-
-    if (followEnvelope (io, n, envelope, s, band, envelopes, targets))
+    if (r.allBelow || r.allAbove)
     {
-        gainsToDecibels (envelopes, targets, n);
-        for (int i = 0; i < n; ++i)
-            targets[i] = targetDb (targets[i], s);
+        const auto target = r.allBelow ? band.targetBelow : 0.0f;
+        for (int i = 0; i < r.n; ++i)
+            r.targets[i] = target;
+        return;
     }
 
-    if (followTargets (n, gainDb, s, targets, gains))
+    gainsToDecibels (r.envelopes, r.targets, r.n);
+    for (int i = 0; i < r.n; ++i)
+        r.targets[i] = targetDb (r.targets[i], s);
+}
+
+void applyGains (const Run& r) noexcept
+{
+    if (r.changed)
     {
-        decibelsToGains (gains, factors, n);
-        juce::FloatVectorOperations::multiply (io.left, factors, n);
-        if (io.right != nullptr)
-            juce::FloatVectorOperations::multiply (io.right, factors, n);
+        float factors[chunkSize];
+        decibelsToGains (r.gains, factors, r.n);
+        juce::FloatVectorOperations::multiply (r.io.left, factors, r.n);
+        if (r.io.right != nullptr)
+            juce::FloatVectorOperations::multiply (r.io.right, factors, r.n);
         return;
     }
 
     // One boost for the whole run: one factor, and none at all for a boost of 0 dB.
-    if (gains[0] == 0.0f)
+    if (r.gains[0] == 0.0f)
         return;
 
     float factor;
-    decibelsToGains (gains, &factor, 1);
-    juce::FloatVectorOperations::multiply (io.left, factor, n);
-    if (io.right != nullptr)
-        juce::FloatVectorOperations::multiply (io.right, factor, n);
+    decibelsToGains (r.gains, &factor, 1);
+    juce::FloatVectorOperations::multiply (r.io.left, factor, r.n);
+    if (r.io.right != nullptr)
+        juce::FloatVectorOperations::multiply (r.io.right, factor, r.n);
 }
 }
 
@@ -154,13 +155,49 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& ga
         return;
 
     const Channels all { buffer.getWritePointer (0), buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr };
-    const TargetBand band (s);
+    const Steps k { s.coefficients.attack, s.coefficients.release, s.coefficients.gain, TargetBand (s) };
+    auto e = envelope, g = gainDb;
 
-    for (int start = 0; start < numSamples; start += chunkSize)
+    Run runs[2];
+    auto* current = &runs[0];
+    auto* next = &runs[1];
+
+    current->begin (all, 0, numSamples);
+    for (int i = 0; i < current->n; ++i)
+        envelopeStep (k, *current, i, e);
+    computeTargets (*current, s, k.band);
+
+    for (;;)
     {
-        const Channels run { all.left + start, all.right != nullptr ? all.right + start : nullptr };
-        levelRun (run, juce::jmin (chunkSize, numSamples - start), envelope, gainDb, s, band);
+        const auto nextStart = current->start + current->n;
+
+        if (nextStart >= numSamples)
+        {
+            for (int i = 0; i < current->n; ++i)
+                gainStep (k, *current, i, g);
+            applyGains (*current);
+            break;
+        }
+
+        // The next run's envelope and this run's boost depend on nothing of each other:
+        // run together, each chain of dependent steps fills the other's waiting time.
+        next->begin (all, nextStart, numSamples);
+        auto i = 0;
+        for (; i < next->n; ++i)
+        {
+            envelopeStep (k, *next, i, e);
+            gainStep (k, *current, i, g);
+        }
+        for (; i < current->n; ++i)
+            gainStep (k, *current, i, g);
+
+        applyGains (*current);
+        computeTargets (*next, s, k.band);
+        std::swap (current, next);
     }
+
+    envelope = e;
+    gainDb = g;
 }
 
 void resetIfNonFinite (float& envelope, float& gainDb) noexcept
