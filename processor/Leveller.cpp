@@ -23,7 +23,8 @@ LevellerCoefficients levellerCoefficients (float lowGainDb, double sampleRate)
 
 namespace
 {
-// Samples per run: long enough for the vector kernels, short enough to stay in registers' reach.
+// Samples per run: enough for the vector kernels to pay off, few enough that a run's scratch
+// stays in the nearest cache.
 constexpr int chunkSize = 64;
 
 float targetDb (float detectedDb, const LevellerSettings& s) noexcept
