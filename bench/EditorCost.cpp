@@ -1,8 +1,9 @@
 // CPU cost of the open editor while audio runs. Its timer and its painting run on the
 // message thread, and the X server copies every painted pixel to the screen, so both
 // are measured over a stretch with the window open, as shares of one core: once at
-// scale 1 and once with the editor scaled 2x as a HiDPI host shows it. Needs an X
-// display whose screen holds the 1600 x 1200 window of the scaled editor:
+// scale 1 and once with the editor scaled 2x as a HiDPI host shows it, after the same
+// stretch with no editor open. The message loop waits for events as a host's does.
+// Needs an X display whose screen holds the 1600 x 1200 window of the scaled editor:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" torvo_editor_cost 30
 #include "processor/TorvoAudioProcessor.h"
 #include "support/SpeechLikeSignal.h"
@@ -21,8 +22,23 @@
 #include <unistd.h>
 #include <vector>
 
+namespace juce
+{
+// JUCE's own step of its message loop: waits for the next event and dispatches it.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+// Unlike runDispatchLoopUntil, which polls every millisecond, this sleeps until an event
+// arrives; the editor's timer brings one every 33 ms, the idle stretch's own timer too.
+void runMessageLoop (double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+}
+
 double threadCpuSeconds()
 {
     timespec t {};
@@ -89,34 +105,49 @@ double processCpuSeconds (int pid)
     return (double) (userTicks + systemTicks) / (double) sysconf (_SC_CLK_TCK);
 }
 
-void measure (TorvoAudioProcessor& processor, float scale, double seconds, int xServer)
+void measure (const char* what, double seconds, int xServer)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-    editor->setScaleFactor (scale);
-    editor->setTopLeftPosition (0, 0);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
-
     const auto cpuBefore = threadCpuSeconds();
     const auto serverBefore = xServer != 0 ? processCpuSeconds (xServer) : 0.0;
     const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (seconds * 1000.0));
+    runMessageLoop (seconds);
     const auto cpu = threadCpuSeconds() - cpuBefore;
     const auto server = xServer != 0 ? processCpuSeconds (xServer) - serverBefore : 0.0;
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) / 1000.0;
 
-    editor.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-
-    std::cout << "scale " << scale << ": editor open for " << wall << " s: message thread "
-              << 100.0 * cpu / wall << " % of one core";
+    std::cout << what << " for " << wall << " s: message thread " << 100.0 * cpu / wall << " % of one core";
     if (xServer != 0)
         std::cout << ", X server " << 100.0 * server / wall << " % of one core";
     else
         std::cout << ", X server not measured (no Xvfb serves this display)";
-    std::cout << "\n";
+    std::cout << std::endl;
 }
+
+void measureEditor (TorvoAudioProcessor& processor, float scale, double seconds, int xServer)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setScaleFactor (scale);
+
+    // Inside a window of its own, as a host's wrapper holds it: JUCE scales the repaint
+    // areas of a scaled component that is itself the window twice, and misses them.
+    juce::Component window;
+    window.addAndMakeVisible (*editor);
+    window.setBounds (editor->getBoundsInParent());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    runMessageLoop (1.0);
+
+    measure (scale == 1.0f ? "editor open at scale 1" : "editor open at scale 2", seconds, xServer);
+
+    window.removeChildComponent (editor.get());
+    editor.reset();
+    runMessageLoop (0.2);
+}
+
+struct Ticker final : juce::Timer
+{
+    void timerCallback() override {}
+};
 }
 
 int main (int argc, char** argv)
@@ -150,8 +181,15 @@ int main (int argc, char** argv)
         std::cout << "note: the screen is " << screen.getWidth() << " x " << screen.getHeight()
                   << "; the scaled window does not fit, and its hidden part costs the X server nothing\n";
 
+    {
+        // What the loop costs with no editor: woken as often as the editor's timer would.
+        Ticker ticker;
+        ticker.startTimer (33);
+        measure ("no editor open", seconds, xServer);
+    }
+
     for (const auto scale : { 1.0f, 2.0f })
-        measure (processor, scale, seconds, xServer);
+        measureEditor (processor, scale, seconds, xServer);
 
     running = false;
     audio.join();
