@@ -2,6 +2,7 @@
 // runs on another thread. Needs a display: the test command runs the suite under Xvfb.
 #include "HostedPlugin.h"
 #include "Screenshot.h"
+#include "editor/TorvoAudioProcessorEditor.h"
 #include "support/XErrors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -156,4 +157,54 @@ TEST_F (EditorWindow, OpensAndClosesTwentyTimesWhileAudioRuns)
     const auto before = audio.blocksProcessed();
     letItRun (200);
     EXPECT_GT (audio.blocksProcessed(), before);
+}
+
+TEST_F (EditorWindow, RepaintsOfTheTicksShowWhatAFullPaintShows)
+{
+    // The editor built into this binary, so that its ticks can be driven one by one.
+    TorvoAudioProcessor processor;
+    std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
+    editor->stopTimer();
+
+    // In a window of its own, as a host's wrapper holds it.
+    juce::Component window;
+    window.addAndMakeVisible (*editor);
+    window.setBounds (editor->getBounds());
+    window.addToDesktop (0);
+    window.setVisible (true);
+    letItRun (500);
+
+    juce::Random random (5);
+    for (int t = 0; t < 60; ++t)
+    {
+        processor.meterInput = -60.0f + 64.0f * random.nextFloat();
+        processor.meterLeveller = 18.0f * random.nextFloat();
+        processor.meterCompressor = -18.0f * random.nextFloat();
+        processor.meterOutput = -60.0f + 58.0f * random.nextFloat();
+        editor->timerCallback();
+        letItRun (40);
+    }
+    letItRun (300);
+
+    const auto screen = grabScreen();
+    ASSERT_TRUE (screen.isValid());
+    const auto full = editor->createComponentSnapshot (editor->getLocalBounds());
+    window.removeChildComponent (editor.get());
+
+    // A missed repaint leaves an old bar or trace: far off. The window paints each
+    // frame's areas with the origin at their bounds, which moves an anti-aliased edge
+    // pixel by a level or two in JUCE's renderer: slightly off, and rare.
+    auto farOff = 0, slightlyOff = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+        {
+            const auto a = screen.getPixelAt (x, y), b = full.getPixelAt (x, y);
+            const auto distance = std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+                                + std::abs (a.getBlue() - b.getBlue());
+            farOff += distance > 12 ? 1 : 0;
+            slightlyOff += distance > 0 && distance <= 12 ? 1 : 0;
+        }
+
+    EXPECT_EQ (farOff, 0);
+    EXPECT_LT (slightlyOff, 50);
 }
