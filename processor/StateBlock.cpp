@@ -2,10 +2,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace
 {
+// A saved state is under 400 bytes with ten tags. JUCE's parser recurses once per nested
+// element, and every element starts with a '<', so a bound on those bounds the stack the
+// parser can use on the host's thread, whatever the text hides in comments or values.
+constexpr int maxTextBytes = 64 * 1024;
+constexpr std::ptrdiff_t maxTagOpenings = 256;
 // Well-formed UTF-8 as Unicode defines it. JUCE's own check lets overlong forms through,
 // which its decoder reads as other characters than its writer then writes.
 bool isWellFormedUtf8 (std::string_view text)
@@ -52,7 +58,13 @@ bool textIsSafeToParse (const void* data, int sizeInBytes)
     if (length <= 0)
         return true;
 
+    if (length > maxTextBytes)
+        return false;
+
     const std::string_view view (static_cast<const char*> (data) + 8, (size_t) length);
+
+    if (std::count (view.begin(), view.end(), '<') > maxTagOpenings)
+        return false;
 
     if (! isWellFormedUtf8 (view))
         return false;

@@ -11,6 +11,8 @@
 // processing instruction after the declaration, which with text after it inside an
 // element makes the parser loop for ever; an element that names an attribute twice,
 // which is not XML, and whose save would keep only one of the two; a tag or attribute
-// name that is not an XML name, which would not be written back as it was read. No saved state
-// holds any of these, so such a block is ignored like any other malformed one.
+// name that is not an XML name, which would not be written back as it was read; a text far
+// larger, or with far more tags, than any saved state, whose nesting would make the
+// recursive parser overflow the host thread's stack. No saved state holds any of these,
+// so such a block is ignored like any other malformed one.
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);

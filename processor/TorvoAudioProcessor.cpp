@@ -45,7 +45,6 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     compressor.prepare (sampleRate, channels);
     compressor.setParameters (0.0f, 2.0f, 10.0f, 100.0f);
 
-    makeupGain.prepare (spec);
 }
 
 void TorvoAudioProcessor::releaseResources() {}
@@ -53,7 +52,7 @@ void TorvoAudioProcessor::releaseResources() {}
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const auto params = loadBlockParameters();
-    clearOutputsWithoutInput (buffer);
+    copyInputToOutputsWithoutInput (buffer);
 
     buffer.applyGain (juce::Decibels::decibelsToGain (params.inputGain));
     meterInput.store (blockLevelDb (buffer));
@@ -79,14 +78,22 @@ TorvoAudioProcessor::BlockParameters TorvoAudioProcessor::loadBlockParameters() 
              makeupGainParam->load() };
 }
 
-// With fewer inputs than outputs, the host's extra output channels hold
-// whatever their memory held before; they must start silent.
-void TorvoAudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const
+// With fewer inputs than outputs, the host's extra output channels hold whatever their
+// memory held before. A mono voice into a stereo output must come out on both sides at
+// the level it went in, so each such channel starts as a copy of an input (silent when
+// there is none); equal channel counts are left as they are.
+void TorvoAudioProcessor::copyInputToOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const
 {
+    const auto inputs = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
     const auto outputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
 
-    for (auto c = getTotalNumInputChannels(); c < outputs; ++c)
-        buffer.clear (c, 0, buffer.getNumSamples());
+    for (auto c = inputs; c < outputs; ++c)
+    {
+        if (inputs > 0)
+            buffer.copyFrom (c, 0, buffer, c % inputs, 0, buffer.getNumSamples());
+        else
+            buffer.clear (c, 0, buffer.getNumSamples());
+    }
 }
 
 void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
@@ -113,15 +120,12 @@ float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, cons
     return juce::jlimit (-18.0f, 0.0f, postDb - preDb);
 }
 
+// The same samples as an unramped juce::dsp::Gain, whose process() reserves stack in
+// proportion to the block for two or more channels: a large offline block on a host's
+// small-stack worker thread would overflow it.
 void TorvoAudioProcessor::runMakeupGain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
 {
-    makeupGain.setGainDecibels (params.makeupGain);
-
-    if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
-        return;
-
-    juce::dsp::AudioBlock<float> block (buffer);
-    makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    buffer.applyGain (juce::Decibels::decibelsToGain (params.makeupGain));
 }
 
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "processor/CompressorStage.h"
+#include "processor/ForeignStateChildren.h"
 
 #include <atomic>
 
@@ -56,7 +57,7 @@ private:
     };
 
     BlockParameters loadBlockParameters() const noexcept;
-    void clearOutputsWithoutInput (juce::AudioBuffer<float>&) const;
+    void copyInputToOutputsWithoutInput (juce::AudioBuffer<float>&) const;
     void runLeveller (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     float runCompressor (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     void runMakeupGain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
@@ -76,7 +77,11 @@ private:
     double lastSampleRate = 44100.0;
 
     CompressorStage compressor;
-    juce::dsp::Gain<float> makeupGain;
+
+    // Saves and restores may come on any host thread; this keeps the kept children
+    // and the tree they belong with in step.
+    juce::CriticalSection stateLock;
+    ForeignStateChildren foreignStateChildren;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TorvoAudioProcessor)
 };

@@ -18,6 +18,9 @@ namespace TorvoParameters
     // The type of the parameter tree, and the root tag of the saved state.
     inline constexpr const char* stateType = "PARAMS";
 
+    // The type of the child that holds one parameter's value.
+    inline constexpr const char* valueType = "PARAM";
+
     // In host index order.
     inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
                                               compRatio, compAttack, compRelease, makeupGain };

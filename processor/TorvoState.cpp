@@ -6,6 +6,7 @@
 
 void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock lock (stateLock);
     auto state = parameters.copyState();
 
     // The tree takes a parameter's value only when the value changes, so after a restore
@@ -13,6 +14,8 @@ void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     for (auto child : state)
         if (const auto* value = parameters.getRawParameterValue (child["id"].toString()))
             child.setProperty ("value", value->load(), nullptr);
+
+    foreignStateChildren.putBackInto (state);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -27,7 +30,9 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (TorvoParameters::stateType))
         return;
 
+    const juce::ScopedLock lock (stateLock);
     auto restored = juce::ValueTree::fromXml (*xml);
+    foreignStateChildren.takeFrom (restored);
 
     // A parameter the saved state does not mention keeps its current value.
     // Left alone, the tree would re-read its default when it appends the missing child.
@@ -36,8 +41,9 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         const auto& id = static_cast<juce::RangedAudioParameter*> (param)->paramID;
 
         if (! restored.getChildWithProperty ("id", id).isValid())
-            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id },
-                                                              { "value", parameters.getRawParameterValue (id)->load() } }),
+            restored.appendChild (juce::ValueTree (TorvoParameters::valueType,
+                                                   { { "id", id },
+                                                     { "value", parameters.getRawParameterValue (id)->load() } }),
                                   nullptr);
     }
 

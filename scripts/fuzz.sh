@@ -2,7 +2,8 @@
 # Runs the state fuzzer of build-asan (built by scripts/sanitizer-tests.sh) on the
 # committed seeds. Without an argument, as in the test command, a fixed seed and count
 # make the run the same every time (about a minute); with a number of seconds, it
-# explores freely for that long. What it finds is kept in build-asan/fuzz-corpus for the
+# explores freely for that long, with inputs up to 128 KB, beyond the largest state the
+# plug-in accepts. What it finds is kept in build-asan/fuzz-corpus for the
 # next run; a failing input is written to build-asan/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ source scripts/sanitizer-env.sh
 if [ $# -eq 0 ]; then
   limits=(-seed=1 -runs=30000 -max_total_time=120)
 else
-  limits=(-max_total_time="$1")
+  limits=(-max_total_time="$1" -max_len=131072)
 fi
 
 corpus=build-asan/fuzz-corpus

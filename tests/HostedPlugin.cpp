@@ -52,3 +52,24 @@ juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& plugin)
         component.fromBase64Encoding (child->getAllSubText());
     return component;
 }
+
+void restoreComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& componentState)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+
+    if (component == nullptr)
+    {
+        ADD_FAILURE() << "the host's state has no IComponent";
+        return;
+    }
+
+    component->deleteAllTextElements();
+    component->addTextElement (componentState.toBase64Encoding());
+
+    juce::MemoryBlock restored;
+    juce::AudioProcessor::copyXmlToBinary (*xml, restored);
+    plugin.setStateInformation (restored.getData(), (int) restored.getSize());
+}

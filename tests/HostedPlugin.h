@@ -11,3 +11,7 @@ juce::PluginDescription hostedPluginDescription();
 
 // The plug-in's own state block, taken out of the host's "VST3PluginState" XML.
 juce::MemoryBlock componentStateOf (juce::AudioPluginInstance&);
+
+// Hands the plug-in a state block of its own, as a host restoring a project does: inside
+// the host's "VST3PluginState" XML, without the wrapper's trailer.
+void restoreComponentState (juce::AudioPluginInstance&, const juce::MemoryBlock& componentState);

@@ -1,6 +1,7 @@
 // What validators do to a plug-in's state, through the built bundle in JUCE's VST3 host.
 #include "HostedPlugin.h"
 #include "support/ProcessorHelpers.h"
+#include "support/StateEnvelope.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,39 @@ TEST (Conformance, StateAfterARestoreIsByteIdentical)
 
     restore (*plugin, first);
     EXPECT_EQ (stateOf (*plugin), first);
+}
+
+// A later version, or a tool, may add elements of its own with an "id": only "PARAM"
+// children set parameters, and the others are written back where they were.
+TEST (Conformance, OnlyParamChildrenSetParametersAndOthersAreSavedBack)
+{
+    struct Case
+    {
+        const char* children;
+        const char* makeupGain;
+    };
+
+    const Case cases[] = {
+        { R"(<SETTING id="MAKEUP_GAIN" value="-3.0"/>)", "1.5" },
+        { R"(<PARAM id="MAKEUP_GAIN" value="4.0"/><SETTING id="MAKEUP_GAIN" value="-3.0"/>)", "4.0" },
+        { R"(<SETTING id="MAKEUP_GAIN" value="-3.0"/><PARAM id="MAKEUP_GAIN" value="4.0"/>)", "4.0" },
+        { R"(<param id="MAKEUP_GAIN" value="-3.0"/>)", "1.5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto plugin = loadHostedPlugin();
+        ASSERT_NE (plugin, nullptr);
+        auto* makeup = plugin->getParameters()[7];
+        makeup->setValueNotifyingHost (makeup->getValueForText ("1.5"));
+
+        restoreComponentState (*plugin, envelope (juce::String (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)")
+                                                  + c.children + "</PARAMS>"));
+
+        EXPECT_EQ (makeup->getCurrentValueAsText(), c.makeupGain) << c.children;
+        const auto saved = textOf (componentStateOf (*plugin));
+        EXPECT_TRUE (saved.contains (juce::String ("<PARAMS>") + c.children + "<PARAM ")) << c.children << "\n" << saved;
+    }
 }
 
 // JUCE's own VST3 host insists on the message thread for state calls, so this one talks

@@ -1,4 +1,6 @@
 #include "support/ProcessorHelpers.h"
+#include "support/SmallStackThread.h"
+#include "support/StateEnvelope.h"
 #include "processor/TorvoParameters.h"
 
 #include <gtest/gtest.h>
@@ -60,24 +62,6 @@ void setAllAwayFromDefaults (TorvoAudioProcessor& p)
     setPlain (p, "COMP_ATTACK", 1.0f);
     setPlain (p, "COMP_RELEASE", 1.0f);
     setPlain (p, "MAKEUP_GAIN", -4.0f);
-}
-
-// The envelope around an XML text: magic "VC2!", a little-endian length, the text, a zero byte.
-juce::MemoryBlock envelope (const juce::String& text, std::optional<juce::uint32> storedLength = {})
-{
-    const auto utf8 = text.toUTF8();
-    const auto length = storedLength.value_or ((juce::uint32) utf8.sizeInBytes() - 1);
-    juce::MemoryOutputStream out;
-    out.write ("VC2!", 4);
-    out.writeInt ((int) length);
-    out.write (utf8.getAddress(), utf8.sizeInBytes() - 1);
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-juce::String textOf (const juce::MemoryBlock& block)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
 }
 }
 
@@ -268,6 +252,26 @@ TEST (State, TextsThatAreNotXmlOrThatTheParserCannotTakeChangeNothing)
         EXPECT_EQ (plainValues (p), expected);
         EXPECT_EQ (save (p), before);
     }
+}
+
+// Small enough for any size bound, yet the parser would recurse 4000 times: refused
+// before it starts, on a thread with a stack as small as some hosts give.
+TEST (State, DeepNestingIsRefusedBeforeTheParserRecurses)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    const auto expected = plainValues (p);
+    const auto before = save (p);
+
+    juce::String nested = R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="1.0"/>)";
+    nested << juce::String::repeatedString ("<a>", 4000) << juce::String::repeatedString ("</a>", 4000) << "</PARAMS>";
+    const auto block = envelope (nested);
+    ASSERT_LT (block.getSize(), 32u * 1024u);
+
+    runWithStackSize (256 * 1024, [&] { restore (p, block); });
+
+    EXPECT_EQ (plainValues (p), expected);
+    EXPECT_EQ (save (p), before);
 }
 
 TEST (State, LengthLargerThanTheDataIsCutToTheData)
