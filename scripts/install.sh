@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-bash scripts/build.sh -DTORVO_JUCE_CHECKS=OFF
+# Only what is installed and run: the test suite is the test command's to build.
+bash scripts/build.sh -DTORVO_JUCE_CHECKS=OFF -- Torvo_VST3 torvo-render
 
 bundle="$HOME/.vst3/Torvo-One.vst3"
 mkdir -p "$HOME/.vst3"
