@@ -26,7 +26,7 @@ TorvoAudioProcessor::~TorvoAudioProcessor() = default;
 
 const juce::String TorvoAudioProcessor::getName() const { return "Torvo-One"; }
 
-void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void TorvoAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     setLatencySamples (0);
 
@@ -38,13 +38,9 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     // A host may lay out more inputs than outputs; the compressor needs an
     // envelope slot for every channel of the buffer it is given.
     const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
-    const juce::dsp::ProcessSpec spec { sampleRate,
-                                        (juce::uint32) juce::jmax (0, samplesPerBlock),
-                                        (juce::uint32) channels };
 
     compressor.prepare (sampleRate, channels);
     compressor.setParameters (0.0f, 2.0f, 10.0f, 100.0f);
-
 }
 
 void TorvoAudioProcessor::releaseResources() {}
