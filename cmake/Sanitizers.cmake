@@ -32,8 +32,9 @@ if(torvo_sanitizer_flags)
     add_link_options(${torvo_sanitizer_flags})
 endif()
 
-# clang puts its sanitizer runtime into executables only: the bundle takes it from the
-# process that loads it, which JUCE's -Wl,--no-undefined for the bundle would refuse.
+# clang puts its sanitizer runtime into executables only: the bundles take it from the
+# process that loads them, which JUCE's -Wl,--no-undefined for a bundle would refuse.
 if(torvo_sanitizer_flags AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     cmake_language(DEFER CALL target_link_options Torvo_VST3 PRIVATE -Wl,-z,undefs)
+    cmake_language(DEFER CALL target_link_options Torvo_LV2 PRIVATE -Wl,-z,undefs)
 endif()

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-apps
   libebur128-dev libsndfile1-dev espeak-ng
   libhwy-dev
+  liblilv-dev lv2-dev
   clang libclang-rt-dev llvm
 )
 

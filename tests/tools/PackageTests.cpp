@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST (Package, DebianPackageInstallsTheBundleAndTheRenderer)
+TEST (Package, DebianPackageInstallsTheBundlesAndTheRenderer)
 {
     const auto out = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("package");
     out.deleteRecursively();
@@ -19,6 +19,8 @@ TEST (Package, DebianPackageInstallsTheBundleAndTheRenderer)
     ASSERT_EQ (contents.exitCode, 0) << contents.err;
     EXPECT_TRUE (contents.out.contains (" ./usr/bin/torvo-render\n")) << contents.out;
     EXPECT_TRUE (contents.out.contains (" ./usr/lib/vst3/Torvo-One.vst3/Contents/x86_64-linux/Torvo-One.so\n")) << contents.out;
+    for (const auto* file : { "libTorvo-One.so", "manifest.ttl", "dsp.ttl", "ui.ttl" })
+        EXPECT_TRUE (contents.out.contains (juce::String (" ./usr/lib/lv2/Torvo-One.lv2/") + file + "\n")) << contents.out;
 
     const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });
     for (const auto* package : { "libebur128-1", "espeak-ng", "xvfb" })

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A small LV2 host on Debian's lilv, built as LV2 hosts are: it finds Torvo-One's bundle in
+// the given LV2 search path, maps URIs, connects every port and runs blocks, sending
+// parameter changes as patch:Set messages on the control atom port.
+
+inline constexpr const char* torvoLv2Uri = "https://brindleplugins.com/plugins/torvo-one";
+
+// URI <-> URID, the urid:map and urid:unmap features of a host.
+class UridMap
+{
+public:
+    UridMap();
+    LV2_URID map (const char* uri);
+    const char* unmap (LV2_URID urid) const;
+
+    LV2_URID_Map mapFeature;
+    LV2_URID_Unmap unmapFeature;
+
+private:
+    std::map<std::string, LV2_URID> ids;
+    std::vector<std::unique_ptr<std::string>> uris;
+};
+
+// A lilv world with every bundle of the search path (e.g. "dir1:dir2") loaded.
+struct Lv2World
+{
+    explicit Lv2World (const std::string& searchPath);
+    ~Lv2World();
+
+    LilvNode* uri (const char* text) const;  // owned by the world, freed with it
+
+    LilvWorld* world = nullptr;
+    const LilvPlugin* plugin = nullptr;  // Torvo-One, or nullptr when not found
+
+private:
+    mutable std::vector<LilvNode*> nodes;
+};
+
+// The LV2 bundle this build made.
+std::string builtLv2SearchPath();
+
+// The features and options most hosts give: urid:map and unmap, bounded block length, and
+// the options the plug-in reads (its maximum block length) in 32-bit integers.
+struct HostFeatures
+{
+    HostFeatures (UridMap& urids, int maxBlockLength, float sampleRate);
+    const LV2_Feature* const* list() const { return pointers.data(); }
+
+    int32_t maxBlock, minBlock = 1, sequenceSize = 32768;
+    float rate;
+    std::vector<LV2_Options_Option> options;
+    std::vector<LV2_Feature> features;
+    std::vector<const LV2_Feature*> pointers;
+};
+
+class Lv2Instance
+{
+public:
+    // Instantiates and activates; check valid() before use.
+    Lv2Instance (const Lv2World&, UridMap&, const LV2_Feature* const* features, double sampleRate, int maxBlockLength);
+    ~Lv2Instance();
+
+    bool valid() const { return instance != nullptr; }
+
+    // Sent as one patch:Set with the plain value at the start of the next block.
+    void setParameter (const char* id, float plainValue);
+    void setEnabled (bool enabled) { enabledPort = enabled ? 1.0f : 0.0f; }
+
+    // Processes the block in place, in runs of at most the maximum block length.
+    void process (juce::AudioBuffer<float>& audio);
+
+    // Through the LV2 state extension, as a host saves it in a project: a Turtle text.
+    std::string saveState (const Lv2World&);
+    void restoreState (const Lv2World&, const std::string& turtle);
+
+    const LilvPlugin* plugin;
+    LilvInstance* instance = nullptr;
+
+private:
+    static const void* portValue (const char* symbol, void* instance, uint32_t* size, uint32_t* type);
+    void runBlock (int numSamples);
+
+    UridMap& urids;
+    int maxBlock;
+    std::vector<std::vector<float>> audioIn, audioOut;
+    std::vector<uint64_t> atomIn, atomOut;  // 8-byte aligned, as atoms need
+    float latencyPort = 0.0f, freeWheelingPort = 0.0f, enabledPort = 1.0f;
+    std::vector<std::pair<std::string, float>> pending;
+    LV2_Atom_Forge forge;
+};
+
