@@ -100,39 +100,22 @@ void scalarDecibelsToGains (const float* decibels, float* gains, int count)
     for (auto i = 0; i < count; ++i)
         gains[i] = decibels[i] > -60.0f ? std::pow (10.0f, decibels[i] * 0.05f) : 0.0f;
 }
-
-using Kernel = void (*) (const float*, float*, int);
-
-// The per-target forms are called directly after SimdTarget's own check of the CPU,
-// so nothing at run time comes from Highway's library.
-Kernel choose (Kernel scalar, Kernel sse4, Kernel avx2, Kernel avx512) noexcept
-{
-    switch (currentSimdTarget())
-    {
-        case SimdTarget::sse4:   return sse4;
-        case SimdTarget::avx2:   return avx2;
-        case SimdTarget::avx512: return avx512;
-        case SimdTarget::scalar: break;
-    }
-
-    return scalar;
-}
 }
 
 void gainsToDecibels (const float* gains, float* decibels, int count) noexcept
 {
-    choose (scalarGainsToDecibels,
-            decibel_kernels::N_SSE4::gainsToDecibels,
-            decibel_kernels::N_AVX2::gainsToDecibels,
-            decibel_kernels::N_AVX3::gainsToDecibels) (gains, decibels, count);
+    formForCurrentTarget (scalarGainsToDecibels,
+                          decibel_kernels::N_SSE4::gainsToDecibels,
+                          decibel_kernels::N_AVX2::gainsToDecibels,
+                          decibel_kernels::N_AVX3::gainsToDecibels) (gains, decibels, count);
 }
 
 void decibelsToGains (const float* decibels, float* gains, int count) noexcept
 {
-    choose (scalarDecibelsToGains,
-            decibel_kernels::N_SSE4::decibelsToGains,
-            decibel_kernels::N_AVX2::decibelsToGains,
-            decibel_kernels::N_AVX3::decibelsToGains) (decibels, gains, count);
+    formForCurrentTarget (scalarDecibelsToGains,
+                          decibel_kernels::N_SSE4::decibelsToGains,
+                          decibel_kernels::N_AVX2::decibelsToGains,
+                          decibel_kernels::N_AVX3::decibelsToGains) (decibels, gains, count);
 }
 
 #endif

@@ -14,3 +14,20 @@ bool useSimdTarget (SimdTarget) noexcept;
 SimdTarget currentSimdTarget() noexcept;
 
 const char* simdTargetName (SimdTarget) noexcept;
+
+// One of a kernel's forms, the one for the current SimdTarget. The per-target forms are
+// called directly after SimdTarget's own check of the CPU, so nothing at run time comes
+// from Highway's library.
+template <typename Kernel>
+Kernel formForCurrentTarget (Kernel scalar, Kernel sse4, Kernel avx2, Kernel avx512) noexcept
+{
+    switch (currentSimdTarget())
+    {
+        case SimdTarget::sse4:   return sse4;
+        case SimdTarget::avx2:   return avx2;
+        case SimdTarget::avx512: return avx512;
+        case SimdTarget::scalar: break;
+    }
+
+    return scalar;
+}
