@@ -2,7 +2,6 @@
 
 #include "ToolError.h"
 
-#include <cmath>
 #include <string>
 
 void LoudnessMeter::StateDeleter::operator() (ebur128_state* s) const
@@ -12,7 +11,8 @@ void LoudnessMeter::StateDeleter::operator() (ebur128_state* s) const
 
 LoudnessMeter::LoudnessMeter (int c, double sampleRate)
     : state (ebur128_init ((unsigned int) c, (unsigned long) sampleRate,
-                           EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK)),
+                           EBUR128_MODE_I | EBUR128_MODE_LRA)),
+      truePeak (c, sampleRate),
       channels (c),
       hopSamples (juce::roundToInt (sampleRate * hopSeconds))
 {
@@ -27,6 +27,8 @@ LoudnessMeter::~LoudnessMeter() = default;
 
 void LoudnessMeter::add (const float* interleaved, int frames)
 {
+    truePeak.add (interleaved, frames);
+
     // Split at hop boundaries so that each short-term value ends exactly on one.
     for (int start = 0; start < frames;)
     {
@@ -52,13 +54,6 @@ Loudness LoudnessMeter::result() const
     ebur128_loudness_global (state.get(), &loudness.integratedLufs);
     ebur128_loudness_range (state.get(), &loudness.rangeLu);
 
-    double peak = 0.0;
-    for (unsigned int c = 0; c < (unsigned int) channels; ++c)
-    {
-        double channelPeak = 0.0;
-        ebur128_true_peak (state.get(), c, &channelPeak);
-        peak = std::max (peak, channelPeak);
-    }
-    loudness.truePeakDb = peak > 0.0 ? 20.0 * std::log10 (peak) : -HUGE_VAL;
+    loudness.truePeakDb = truePeak.resultDb();
     return loudness;
 }

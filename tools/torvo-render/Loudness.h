@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TruePeak.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <ebur128.h>
@@ -7,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-// EBU R128 figures of a whole file, with libebur128 doing the measuring.
+// EBU R128 figures of a whole file: libebur128 measures the loudness, TruePeakMeter the peak.
 struct Loudness
 {
     double integratedLufs = 0.0; // -inf for silence
@@ -32,6 +34,7 @@ private:
 
     struct StateDeleter { void operator() (ebur128_state*) const; };
     std::unique_ptr<ebur128_state, StateDeleter> state;
+    TruePeakMeter truePeak;
     const int channels;
     const int hopSamples;
     int samplesIntoHop = 0;
