@@ -204,4 +204,15 @@ BENCHMARK (stageShares)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime(
 BENCHMARK (wholeTool)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 BENCHMARK (jobsTwoAgainstOne)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
 BENCHMARK (twoHourPeakMemory)->Unit (benchmark::kSecond)->Iterations (1)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Some 9 GB of inputs and outputs: they last only as long as the run.
+    workDir.deleteRecursively();
+    return 0;
+}
