@@ -22,7 +22,7 @@ inline juce::String textOf (const juce::MemoryBlock& block)
 {
     if (block.getSize() < 9)
         return {};
-    const auto length = (int) juce::ByteOrder::littleEndianInt (block.getData() + 4);
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8,
-                                   juce::jmin (length, (int) block.getSize() - 9));
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    return juce::String::fromUTF8 (bytes + 8, juce::jmin (length, (int) block.getSize() - 9));
 }
