@@ -76,7 +76,8 @@ TEST (Module, NeedsOnlyTheRuntimesFreeTypeLibpngAndZlib)
                                     "ld-linux-x86-64.so.2", "libstdc++.so.6", "libgcc_s.so.1",
                                     "libfreetype.so.6", "libpng16.so.16", "libz.so.1" };
    #if TORVO_SANITIZED
-    for (const auto* runtime : { "libasan.so.8", "libtsan.so.2", "libubsan.so.1" })
+    // The sanitizer trees' runtimes, and GCC's libatomic, which JUCE links for clang.
+    for (const auto* runtime : { "libasan.so.8", "libtsan.so.2", "libubsan.so.1", "libatomic.so.1" })
         allowed.insert (runtime);
    #endif
 
