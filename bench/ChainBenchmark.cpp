@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 
 namespace
 {
@@ -41,6 +42,17 @@ double timeBlocks (juce::AudioBuffer<float>& signal, int start, int length, Proc
         processBlock (block);
     }
     return threadNanoseconds() - begin;
+}
+
+// Reports the cost per frame of our way and of the way it is measured against, and the
+// ratio of the two, under their names.
+void reportAgainst (benchmark::State& state, int frames, const std::string& ours, double oursNs,
+                    const std::string& theirs, double theirsNs)
+{
+    const auto totalFrames = (double) frames * (double) state.iterations();
+    state.counters[ours + "_ns_per_frame"] = oursNs / totalFrames;
+    state.counters[theirs + "_ns_per_frame"] = theirsNs / totalFrames;
+    state.counters[ours + "/" + theirs] = oursNs / theirsNs;
 }
 
 struct Chains
@@ -76,10 +88,7 @@ void ProcessBlockAgainstFloor (benchmark::State& state)
         benchmark::DoNotOptimize (b.getReadPointer (0));
     }
 
-    const auto totalFrames = (double) frames * (double) state.iterations();
-    state.counters["processBlock_ns_per_frame"] = processorNs / totalFrames;
-    state.counters["floor_ns_per_frame"] = floorNs / totalFrames;
-    state.counters["processBlock/floor"] = processorNs / floorNs;
+    reportAgainst (state, frames, "processBlock", processorNs, "floor", floorNs);
     state.SetLabel (simdTargetName (currentSimdTarget()));
 }
 
@@ -104,10 +113,7 @@ void LevellerAgainstPlainLoop (benchmark::State& state)
         benchmark::DoNotOptimize (b.getReadPointer (0));
     }
 
-    const auto totalFrames = (double) frames * (double) state.iterations();
-    state.counters["leveller_ns_per_frame"] = levellerNs / totalFrames;
-    state.counters["plain_ns_per_frame"] = plainNs / totalFrames;
-    state.counters["leveller/plain"] = levellerNs / plainNs;
+    reportAgainst (state, frames, "leveller", levellerNs, "plain", plainNs);
     state.SetLabel (simdTargetName (currentSimdTarget()));
 }
 
@@ -146,10 +152,7 @@ void CompressorAgainstLibrary (benchmark::State& state)
         benchmark::DoNotOptimize (b.getReadPointer (0));
     }
 
-    const auto totalFrames = (double) frames * (double) state.iterations();
-    state.counters["stage_ns_per_frame"] = stageNs / totalFrames;
-    state.counters["library_ns_per_frame"] = libraryNs / totalFrames;
-    state.counters["stage/library"] = stageNs / libraryNs;
+    reportAgainst (state, frames, "stage", stageNs, "library", libraryNs);
 }
 
 // 121 s of audio: loud noise on the channels that play throughout, and for one second on

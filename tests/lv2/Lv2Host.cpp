@@ -33,8 +33,8 @@ const char* UridMap::unmap (LV2_URID urid) const
 Lv2World::Lv2World (const std::string& searchPath)
     : world (lilv_world_new())
 {
-    // The bundle under test and the LV2 specifications (plug-in classes, units); not the
-    // bundles a user may have installed.
+    // The bundle under test and the LV2 vocabularies installed with lv2-dev (plug-in classes,
+    // units); not the bundles a user may have installed.
     auto* path = lilv_new_string (world, searchPath.c_str());
     lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
     lilv_node_free (path);
