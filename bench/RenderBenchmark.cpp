@@ -10,11 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -170,15 +173,21 @@ void jobsTwoAgainstOne (benchmark::State& state)
 
     for (auto _ : state)
     {
-        double seconds[2] {};
-        for (const auto jobs : { 1, 2 })
+        // The best of two runs each, taken in turn, so that a stall of the disk in one
+        // run does not decide the ratio.
+        double seconds[2] { std::numeric_limits<double>::max(), std::numeric_limits<double>::max() };
+        for (const auto jobs : { 1, 2, 1, 2 })
         {
-            juce::StringArray args { "--jobs", juce::String (jobs), "--output-dir", workDir.getChildFile ("jobs").getFullPathName() };
+            // Each run starts with no outputs and none of the last run's writes still pending.
+            const auto outputs = workDir.getChildFile ("jobs");
+            outputs.deleteRecursively();
+            sync();
+            juce::StringArray args { "--jobs", juce::String (jobs), "--output-dir", outputs.getFullPathName() };
             args.addArray (inputs);
             const auto run = runTool (args);
             if (run.exitCode != 0)
                 state.SkipWithError ("torvo-render failed");
-            seconds[jobs - 1] = run.wallSeconds;
+            seconds[jobs - 1] = std::min (seconds[jobs - 1], run.wallSeconds);
         }
         state.counters["jobs1_seconds"] = seconds[0];
         state.counters["jobs2_seconds"] = seconds[1];

@@ -23,6 +23,6 @@ TEST (Package, DebianPackageInstallsTheBundlesAndTheRenderer)
         EXPECT_TRUE (contents.out.contains (juce::String (" ./usr/lib/lv2/Torvo-One.lv2/") + file + "\n")) << contents.out;
 
     const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });
-    for (const auto* package : { "libebur128-1", "espeak-ng", "xvfb" })
+    for (const auto* package : { "libsndfile1", "espeak-ng", "xvfb" })
         EXPECT_TRUE (depends.out.contains (package)) << depends.out;
 }

@@ -1,59 +1,94 @@
 #include "Loudness.h"
 
+#include "LoudnessGating.h"
 #include "ToolError.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
 #include <string>
 
-void LoudnessMeter::StateDeleter::operator() (ebur128_state* s) const
+namespace
 {
-    ebur128_destroy (&s);
+// Rates below this leave no sample to a hop; above it the figures stop being a measure.
+constexpr double lowestRate = 16.0, highestRate = 2822400.0;
+
+double checkedRate (double sampleRate)
+{
+    if (! (sampleRate >= lowestRate && sampleRate <= highestRate))
+        throw ToolError (ExitCode::badInput, "cannot measure loudness at " + std::to_string (juce::roundToInt (sampleRate)) + " Hz");
+    return sampleRate;
 }
+} // namespace
 
 LoudnessMeter::LoudnessMeter (int c, double sampleRate)
-    : state (ebur128_init ((unsigned int) c, (unsigned long) sampleRate,
-                           EBUR128_MODE_I | EBUR128_MODE_LRA)),
+    : kWeighting (c, checkedRate (sampleRate)),
       truePeak (c, sampleRate),
       channels (c),
-      hopSamples (juce::roundToInt (sampleRate * hopSeconds))
+      // A tenth of a second, halves rounded up: 1103 samples at 11025 Hz, as other meters have it.
+      hopSamples ((int) std::lround (sampleRate / 10.0)),
+      channelWeight (c == 1 ? 2.0 : 1.0)
 {
-    if (state == nullptr)
-        throw ToolError (ExitCode::badInput, "cannot measure loudness at " + std::to_string (juce::roundToInt (sampleRate)) + " Hz");
-    // A mono voice file plays on both loudspeakers: weigh it as a stereo copy would be.
-    if (channels == 1)
-        ebur128_set_channel (state.get(), 0, EBUR128_DUAL_MONO);
 }
-
-LoudnessMeter::~LoudnessMeter() = default;
 
 void LoudnessMeter::add (const float* interleaved, int frames)
 {
+    // A decaying filter state would otherwise crawl through denormals after each silence.
+    const juce::ScopedNoDenormals noDenormals;
     truePeak.add (interleaved, frames);
 
-    // Split at hop boundaries so that each short-term value ends exactly on one.
     for (int start = 0; start < frames;)
     {
         const auto count = juce::jmin (frames - start, hopSamples - samplesIntoHop);
-        ebur128_add_frames_float (state.get(), interleaved + (size_t) (start * channels), (size_t) count);
+        kWeighting.addEnergy (interleaved + (size_t) (start * channels), count, hopEnergy.data());
         start += count;
         samplesIntoHop += count;
 
         if (samplesIntoHop == hopSamples)
-        {
-            double lufs = 0.0;
-            ebur128_loudness_shortterm (state.get(), &lufs);
-            shortTerm.push_back ((float) lufs);
-            samplesIntoHop = 0;
-        }
+            endHop();
     }
+}
+
+void LoudnessMeter::endHop()
+{
+    double weighted = 0.0;
+    for (int c = 0; c < channels; ++c)
+        weighted += channelWeight * hopEnergy[(size_t) c];
+    recentHops[(size_t) (hops % hopsPerShortTerm)] = weighted;
+    hopEnergy = {};
+    samplesIntoHop = 0;
+    ++hops;
+
+    if (hops >= hopsPerBlock)
+    {
+        const auto block = energyOfLastHops (hopsPerBlock);
+        if (loudness_gating::passesAbsoluteGate (block))
+            blockEnergies.push_back (block);
+    }
+
+    const auto shortTermEnergy = energyOfLastHops (hopsPerShortTerm);
+    shortTerm.push_back ((float) loudness_gating::lufs (shortTermEnergy));
+    if (hops >= hopsPerShortTerm && (hops - hopsPerShortTerm) % hopsBetweenRangeBlocks == 0
+        && loudness_gating::passesAbsoluteGate (shortTermEnergy))
+        rangeBlockEnergies.push_back (shortTermEnergy);
+}
+
+// Mean square over the last `count` hops; hops before the first are silence.
+double LoudnessMeter::energyOfLastHops (int count) const
+{
+    double sum = 0.0;
+    for (juce::int64 h = hops - count; h < hops; ++h)
+        if (h >= 0)
+            sum += recentHops[(size_t) (h % hopsPerShortTerm)];
+    return sum / ((double) count * hopSamples);
 }
 
 Loudness LoudnessMeter::result() const
 {
     Loudness loudness;
     loudness.shortTermLufs = shortTerm;
-    ebur128_loudness_global (state.get(), &loudness.integratedLufs);
-    ebur128_loudness_range (state.get(), &loudness.rangeLu);
-
+    loudness.integratedLufs = loudness_gating::integrated (blockEnergies);
+    loudness.rangeLu = loudness_gating::range (rangeBlockEnergies);
     loudness.truePeakDb = truePeak.resultDb();
     return loudness;
 }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "KWeighting.h"
 #include "TruePeak.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
-#include <ebur128.h>
-
-#include <memory>
+#include <array>
 #include <vector>
 
-// EBU R128 figures of a whole file: libebur128 measures the loudness, TruePeakMeter the peak.
+// EBU R128 figures of a whole file.
 struct Loudness
 {
     double integratedLufs = 0.0; // -inf for silence
@@ -18,26 +17,39 @@ struct Loudness
     std::vector<float> shortTermLufs; // 3 s window, one value per hop
 };
 
-// Measures audio as it streams past, block by block.
+// Measures audio as it streams past, block by block. The K-weighted energy is summed per
+// 100 ms hop, and every gating block is a sum of hops: the 400 ms blocks of the integrated
+// loudness every hop, the 3 s blocks of the loudness range every ten hops from the
+// thirtieth on, and the short-term loudness at every hop. A last part-hop counts for none.
 class LoudnessMeter final
 {
 public:
     static constexpr double hopSeconds = 0.1;
 
     LoudnessMeter (int channels, double sampleRate);
-    ~LoudnessMeter();
 
     void add (const float* interleaved, int frames);
     Loudness result() const;
 
 private:
+    static constexpr int hopsPerBlock = 4, hopsPerShortTerm = 30, hopsBetweenRangeBlocks = 10;
 
-    struct StateDeleter { void operator() (ebur128_state*) const; };
-    std::unique_ptr<ebur128_state, StateDeleter> state;
+    void endHop();
+    double energyOfLastHops (int hops) const;
+
+    KWeighting kWeighting;
     TruePeakMeter truePeak;
     const int channels;
     const int hopSamples;
+    // A mono voice file plays on both loudspeakers: it is weighed as a stereo copy would be.
+    const double channelWeight;
+
     int samplesIntoHop = 0;
+    std::array<double, KWeighting::maxChannels> hopEnergy {};
+    std::array<double, hopsPerShortTerm> recentHops {}; // weighted sums of squares, a ring
+    juce::int64 hops = 0;
+
+    std::vector<double> blockEnergies, rangeBlockEnergies;
     std::vector<float> shortTerm;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoudnessMeter)
