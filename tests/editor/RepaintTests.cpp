@@ -1,13 +1,16 @@
 // The editor repaints only what a timer tick changed. Painting just those areas onto
 // the picture of the tick before, as a window does, must give the same pixels as
-// painting the whole editor afresh.
+// painting the whole editor afresh, and the editor's own picture must be the one the
+// plain paint, rebuilding everything every time, gives.
 #include "EditorInspector.h"
+#include "PlainGraphPaint.h"
 #include "support/ProcessorHelpers.h"
 #include "support/RealtimeWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -28,6 +31,27 @@ public:
 private:
     juce::Component& component;
 };
+
+// Empty if the images are equal, else how many pixels differ and the first of them.
+juce::String difference (const juce::Image& actual, const juce::Image& expected)
+{
+    const juce::Image::BitmapData a (actual, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (expected, juce::Image::BitmapData::readOnly);
+
+    auto count = 0;
+    juce::Point<int> first;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)) != 0)
+            for (int x = 0; x < a.width; ++x)
+                if (a.getPixelColour (x, y) != b.getPixelColour (x, y) && count++ == 0)
+                    first = { x, y };
+
+    if (count == 0)
+        return {};
+    return juce::String (count) + " pixels differ, the first at " + first.toString()
+         + ": " + a.getPixelColour (first.x, first.y).toDisplayString (true)
+         + " instead of " + b.getPixelColour (first.x, first.y).toDisplayString (true);
+}
 
 // A window's picture of the editor, kept between repaints.
 class Screen
@@ -57,23 +81,7 @@ public:
     // Empty if the picture equals a fresh paint of the whole editor, else where it differs.
     juce::String differenceFromFullPaint() const
     {
-        const auto full = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-        const juce::Image::BitmapData a (pixels, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (full, juce::Image::BitmapData::readOnly);
-
-        auto count = 0;
-        juce::Point<int> first;
-        for (int y = 0; y < a.height; ++y)
-            if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)) != 0)
-                for (int x = 0; x < a.width; ++x)
-                    if (a.getPixelColour (x, y) != b.getPixelColour (x, y) && count++ == 0)
-                        first = { x, y };
-
-        if (count == 0)
-            return {};
-        return juce::String (count) + " pixels differ, the first at " + first.toString()
-             + ": " + a.getPixelColour (first.x, first.y).toDisplayString (true)
-             + " instead of " + b.getPixelColour (first.x, first.y).toDisplayString (true);
+        return difference (pixels, component.createComponentSnapshot (component.getLocalBounds(), true, scale));
     }
 
 private:
@@ -175,6 +183,51 @@ TEST_P (RepaintAtScale, RepaintingWhatTicksChangedGivesTheFullPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P (HiDpi, RepaintAtScale, ::testing::Values (1.0f, 2.0f));
+
+struct PaintAtScale : RepaintFixture, ::testing::WithParamInterface<float> {};
+
+TEST_P (PaintAtScale, EditorPaintsWhatThePlainPaintPaints)
+{
+    const auto scale = GetParam();
+    const auto render = [&] (const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
+    };
+    const std::vector<float>* const histories[5] { &EditorInspector::history (*editor, 0), &EditorInspector::history (*editor, 1),
+                                                   &EditorInspector::history (*editor, 2), &EditorInspector::history (*editor, 3),
+                                                   &EditorInspector::history (*editor, 4) };
+
+    juce::Random random (11);
+    const auto level = [&random] (float low, float high) { return low + (high - low) * random.nextFloat(); };
+
+    // From no entries, through a filling history, to one that scrolls; levels beyond
+    // every scale and thresholds that move.
+    for (int t = 0; t < 540; ++t)
+    {
+        publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, 3.0f));
+        if (t % 45 == 0)
+        {
+            setPlain (processor, "COMP_THRESHOLD", level (-60.0f, 0.0f));
+            setPlain (processor, "LOW_THRESHOLD", level (-70.0f, -10.0f));
+        }
+        if (t > 0)
+            editor->timerCallback();
+
+        if (t % 20 == 0 || t >= 530)
+        {
+            ASSERT_EQ (difference (render ([&] (juce::Graphics& g) { editor->paint (g); }),
+                                   render ([&] (juce::Graphics& g) { plain_graph_paint::paint (g, histories); })), "")
+                << "after tick " << t;
+        }
+    }
+}
+
+// HiDPI hosts also scale by fractions.
+INSTANTIATE_TEST_SUITE_P (HiDpi, PaintAtScale, ::testing::Values (1.0f, 1.5f, 2.0f));
 
 TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
 {
