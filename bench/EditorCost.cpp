@@ -2,7 +2,8 @@
 // message thread, and the X server copies every painted pixel to the screen, so both
 // are measured over a stretch with the window open, as shares of one core: once at
 // scale 1 and once with the editor scaled 2x as a HiDPI host shows it, after the same
-// stretch with no editor open. The message loop waits for events as a host's does.
+// stretch with no editor open; and, at each scale, what the graph's own drawing costs a
+// paint. The message loop waits for events as a host's does.
 // Needs an X display whose screen holds the 1600 x 1200 window of the scaled editor:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" torvo_editor_cost 30
 #include "processor/TorvoAudioProcessor.h"
@@ -123,6 +124,31 @@ void measure (const char* what, double seconds, int xServer)
     std::cout << std::endl;
 }
 
+// What the graph's own drawing costs, apart from the window's share: the editor paints
+// the graph's area, with the history it holds now, into an image of device pixels as the
+// window's repaint does. The window may paint less often than entries arrive, when the X
+// server has not yet taken the last picture.
+void measureGraphPaint (juce::Component& editor, float scale)
+{
+    constexpr int entriesPerSecond = 15, paints = 60;
+    const auto area = (juce::Rectangle<int> (54, 318, 692, 244).toFloat() * scale).getSmallestIntegerContainer();
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
+
+    const auto cpuBefore = threadCpuSeconds();
+    for (int i = 0; i < paints; ++i)
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, juce::RectangleList<int> (area));
+        context.addTransform (juce::AffineTransform::scale (scale));
+        juce::Graphics g (context);
+        editor.paint (g);
+    }
+    const auto perPaint = (threadCpuSeconds() - cpuBefore) / paints;
+
+    std::cout << "  the graph's own drawing, offscreen: " << perPaint * 1000.0 << " ms a paint; at "
+              << entriesPerSecond << " paints a second that alone is " << 100.0 * perPaint * entriesPerSecond
+              << " % of one core" << std::endl;
+}
+
 void measureEditor (TorvoAudioProcessor& processor, float scale, double seconds, int xServer)
 {
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -138,6 +164,7 @@ void measureEditor (TorvoAudioProcessor& processor, float scale, double seconds,
     runMessageLoop (1.0);
 
     measure (scale == 1.0f ? "editor open at scale 1" : "editor open at scale 2", seconds, xServer);
+    measureGraphPaint (*editor, scale);
 
     window.removeChildComponent (editor.get());
     editor.reset();
