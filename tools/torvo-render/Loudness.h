@@ -19,8 +19,9 @@ struct Loudness
 
 // Measures audio as it streams past, block by block. The K-weighted energy is summed per
 // 100 ms hop, and every gating block is a sum of hops: the 400 ms blocks of the integrated
-// loudness every hop, the 3 s blocks of the loudness range every ten hops from the
-// thirtieth on, and the short-term loudness at every hop. A last part-hop counts for none.
+// loudness every hop from the fourth on, the 3 s blocks of the loudness range every ten
+// hops from the thirtieth on, and the short-term loudness at every hop. A last part-hop
+// counts for none.
 class LoudnessMeter final
 {
 public:
@@ -35,7 +36,7 @@ private:
     static constexpr int hopsPerBlock = 4, hopsPerShortTerm = 30, hopsBetweenRangeBlocks = 10;
 
     void endHop();
-    double energyOfLastHops (int hops) const;
+    double energyOfLastHops (int count) const;
 
     KWeighting kWeighting;
     TruePeakMeter truePeak;
