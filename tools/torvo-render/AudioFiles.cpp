@@ -2,8 +2,13 @@
 
 #include "ToolError.h"
 
+#include <algorithm>
+
 namespace
 {
+// 128 KiB of stereo samples a piece.
+constexpr int ioChunkFrames = 16384;
+
 [[noreturn]] void badInput (const juce::File& file, const juce::String& problem)
 {
     throw ToolError (ExitCode::badInput, ("input " + file.getFullPathName() + ": " + problem).toStdString());
@@ -63,10 +68,33 @@ InputAudio::InputAudio (const juce::File& f) : file (f)
 
 int InputAudio::read (float* interleaved, int count)
 {
-    const auto got = sf_readf_float (handle.get(), interleaved, count);
+    int done = 0;
+    while (done < count)
+    {
+        if (readAheadUsed == readAheadFrames)
+        {
+            refill();
+            if (readAheadFrames == 0)
+                break;
+        }
+
+        const auto frames = juce::jmin (count - done, readAheadFrames - readAheadUsed);
+        std::copy_n (readAhead.data() + (size_t) (readAheadUsed * channels()), (size_t) (frames * channels()),
+                     interleaved + (size_t) (done * channels()));
+        readAheadUsed += frames;
+        done += frames;
+    }
+    return done;
+}
+
+void InputAudio::refill()
+{
+    readAhead.resize ((size_t) (ioChunkFrames * channels()));
+    const auto got = sf_readf_float (handle.get(), readAhead.data(), ioChunkFrames);
     if (got < 0 || sf_error (handle.get()) != SF_ERR_NO_ERROR)
         badInput (file, juce::String ("cannot read on: ") + sf_strerror (handle.get()));
-    return (int) got;
+    readAheadFrames = (int) got;
+    readAheadUsed = 0;
 }
 
 Encoding encodingFor (const juce::String& container, int bits)
@@ -93,7 +121,7 @@ Encoding encodingForFile (const juce::File& output, int bits)
 }
 
 OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, double sampleRate, int channels)
-    : pending (target)
+    : pending (target), channelCount (channels), writeBehind ((size_t) (ioChunkFrames * channels))
 {
     SF_INFO info {};
     info.samplerate = (int) sampleRate;
@@ -111,8 +139,24 @@ OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, do
 
 void OutputAudio::write (const float* interleaved, int count)
 {
-    if (sf_writef_float (handle.get(), interleaved, count) != count)
+    for (int done = 0; done < count;)
+    {
+        const auto frames = juce::jmin (count - done, ioChunkFrames - writeBehindFrames);
+        std::copy_n (interleaved + (size_t) (done * channelCount), (size_t) (frames * channelCount),
+                     writeBehind.data() + (size_t) (writeBehindFrames * channelCount));
+        writeBehindFrames += frames;
+        done += frames;
+
+        if (writeBehindFrames == ioChunkFrames)
+            flush();
+    }
+}
+
+void OutputAudio::flush()
+{
+    if (sf_writef_float (handle.get(), writeBehind.data(), writeBehindFrames) != writeBehindFrames)
         throw ToolError (ExitCode::cannotWrite, "the output file stopped taking data (disk full?)");
+    writeBehindFrames = 0;
 }
 
 void OutputAudio::commit()
@@ -123,6 +167,7 @@ void OutputAudio::commit()
 
 const juce::File& OutputAudio::closeAsScratch()
 {
+    flush();
     // Closing completes the header.
     if (sf_close (handle.release()) != 0)
         cannotWrite (pending.target());

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <memory>
+#include <vector>
 
 struct SndfileCloser
 {
@@ -33,10 +34,16 @@ public:
     int read (float* interleaved, int count);
 
 private:
+    void refill();
+
     juce::File file;
     SF_INFO info {};
     SndfileHandle handle;
     bool claimedMore = false;
+    // Read ahead in large pieces: a render's blocks are small, and a system call per block
+    // costs more than the block's decoding.
+    std::vector<float> readAhead;
+    int readAheadFrames = 0, readAheadUsed = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputAudio)
 };
@@ -71,8 +78,14 @@ public:
     const juce::File& closeAsScratch();
 
 private:
+    void flush();
+
     PendingOutput pending;
     SndfileHandle handle;
+    const int channelCount;
+    // Written in large pieces, as the input is read.
+    std::vector<float> writeBehind;
+    int writeBehindFrames = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputAudio)
 };

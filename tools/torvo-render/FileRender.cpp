@@ -34,7 +34,8 @@ juce::StringPairArray settingsOf (juce::AudioPluginInstance& plugin)
     return settings;
 }
 
-// The plug-in lives and goes on the message thread, as JUCE's VST3 host wants.
+// The plug-in lives and goes on the message thread, as JUCE's VST3 host wants; it goes
+// between turns of the loop, after what comes before its unloading.
 struct HostedInstance
 {
     PluginPointer plugin;
@@ -42,13 +43,15 @@ struct HostedInstance
 
     ~HostedInstance()
     {
-        if (plugin != nullptr)
-            onMessageThread ([this]
-            {
-                if (beforeUnload)
-                    beforeUnload();
-                plugin.reset();
-            });
+        if (plugin == nullptr)
+            return;
+
+        if (beforeUnload)
+            onMessageThread (beforeUnload);
+        betweenLoopTurns ([unloading = std::shared_ptr<juce::AudioPluginInstance> (std::move (plugin))]() mutable
+        {
+            unloading.reset();
+        });
     }
 };
 } // namespace

@@ -11,5 +11,14 @@
 void onMessageThread (const std::function<void()>& work);
 
 // Runs each task on a thread of its own while this (the message) thread runs the
-// message loop; returns when all are done.
+// message loop; returns when all are done, and what they left for between turns too.
 void runBesideMessageLoop (const std::vector<std::function<void()>>& tasks);
+
+// Runs `work` on the message thread between two turns of its loop, never inside one;
+// at once when called on the message thread. Does not wait for it.
+// Why: in one turn, JUCE 7's Linux event loop calls every file-descriptor callback that
+// was ready when the turn began, even one unregistered since. Its VST3 host registers the
+// plug-in's descriptors (its X connection, while an editor is open) with callbacks that
+// point at the host's run loop of that plug-in. Unloading the plug-in inside a turn frees
+// that run loop, and a callback later in the same turn reads freed memory.
+void betweenLoopTurns (std::function<void()> work);
