@@ -14,8 +14,9 @@ void onMessageThread (const std::function<void()>& work);
 // message loop; returns when all are done, and what they left for between turns too.
 void runBesideMessageLoop (const std::vector<std::function<void()>>& tasks);
 
-// Runs `work` on the message thread between two turns of its loop, never inside one;
-// at once when called on the message thread. Does not wait for it.
+// Called from another thread, runs `work` on the message thread between two turns of the
+// loop that runBesideMessageLoop runs, never inside one, and does not wait for it; called
+// on the message thread, runs it at once.
 // Why: in one turn, JUCE 7's Linux event loop calls every file-descriptor callback that
 // was ready when the turn began, even one unregistered since. Its VST3 host registers the
 // plug-in's descriptors (its X connection, while an editor is open) with callbacks that
