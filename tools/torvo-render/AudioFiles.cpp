@@ -64,6 +64,7 @@ InputAudio::InputAudio (const juce::File& f) : file (f)
     if (info.frames <= 0)
         badInput (file, "no audio in it");
     claimedMore = logSaysHeaderClaimedMore (handle.get());
+    readAhead.resize ((size_t) (ioChunkFrames * info.channels));
 }
 
 int InputAudio::read (float* interleaved, int count)
@@ -89,7 +90,6 @@ int InputAudio::read (float* interleaved, int count)
 
 void InputAudio::refill()
 {
-    readAhead.resize ((size_t) (ioChunkFrames * channels()));
     const auto got = sf_readf_float (handle.get(), readAhead.data(), ioChunkFrames);
     if (got < 0 || sf_error (handle.get()) != SF_ERR_NO_ERROR)
         badInput (file, juce::String ("cannot read on: ") + sf_strerror (handle.get()));
