@@ -4,6 +4,35 @@
 
 #include <cmath>
 
+namespace
+{
+// The settings and nothing else: one child with an id and a value per parameter, in the
+// order the state holds them.
+juce::ValueTree parameterValuesOnly (const juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::ValueTree values (TorvoParameters::stateType);
+
+    for (const auto& child : state)
+    {
+        const auto id = child["id"].toString();
+
+        if (child.hasType (TorvoParameters::valueType)
+            && parameters.getParameter (id) != nullptr
+            && ! values.getChildWithProperty ("id", id).isValid())
+            values.appendChild (juce::ValueTree (TorvoParameters::valueType, { { "id", id }, { "value", child["value"] } }),
+                                nullptr);
+    }
+
+    return values;
+}
+
+void writeStateBlock (const juce::ValueTree& state, juce::MemoryBlock& destData)
+{
+    if (const auto xml = state.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, destData);
+}
+}
+
 void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock lock (stateLock);
@@ -16,9 +45,13 @@ void TorvoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
             child.setProperty ("value", value->load(), nullptr);
 
     foreignStateChildren.putBackInto (state);
+    writeStateBlock (state, destData);
 
-    if (const auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
+    // Content a restore took may not be within its limits once written back: an unclosed
+    // element gains its closing tag, a character its escape. Then the settings alone are
+    // saved, so that the project opens with them again.
+    if (parseStateBlock (destData.getData(), (int) destData.getSize()) == nullptr)
+        writeStateBlock (parameterValuesOnly (state, parameters), destData);
 }
 
 void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -1,6 +1,7 @@
 #include "support/ProcessorHelpers.h"
 #include "support/SmallStackThread.h"
 #include "support/StateEnvelope.h"
+#include "processor/StateBlock.h"
 #include "processor/TorvoParameters.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,41 @@ TEST (State, LengthLargerThanTheDataIsCutToTheData)
     auto block = envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="2.0"/></PARAMS>)", 100000);
     restore (p, block);
     EXPECT_FLOAT_EQ (plainValue (p, "LOW_GAIN"), 2.0f);
+}
+
+// Content within the restore's limits that outgrows them when written back: unclosed
+// elements gain closing tags, characters their escapes. The project must open again with
+// the settings it was saved with.
+TEST (State, WhatARestoreAcceptsSavesToABlockThatRestoresToTheSameValues)
+{
+    juce::MemoryBlock nestingFound;
+    ASSERT_TRUE (juce::File (TORVO_FUZZ_SEEDS_DIR).getChildFile ("foreign-nesting-that-grows-when-saved").loadFileAsData (nestingFound));
+    const auto tabs = juce::String::repeatedString ("\t", 20000);
+
+    struct Case { const char* name; juce::MemoryBlock block; };
+    const Case cases[] = {
+        { "unclosed foreign elements", nestingFound },
+        { "escaped characters in a foreign element",
+          envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="1.0"/><NOTE text=")" + tabs + R"("/></PARAMS>)") },
+        { "escaped characters in a parameter's element",
+          envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="1.0" note=")" + tabs + R"("/></PARAMS>)") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_NE (parseStateBlock (c.block.getData(), (int) c.block.getSize()), nullptr);
+
+        TorvoAudioProcessor p;
+        setAllAwayFromDefaults (p);
+        restore (p, c.block);
+        const auto saved = save (p);
+
+        TorvoAudioProcessor reopened;
+        restore (reopened, saved);
+        EXPECT_EQ (plainValues (reopened), plainValues (p));
+        EXPECT_EQ (save (reopened), saved);
+    }
 }
 
 // A block saved by version 1.2.0. A change of the saved format breaks this test.
