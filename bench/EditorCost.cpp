@@ -6,6 +6,7 @@
 // paint. The message loop waits for events as a host's does.
 // Needs an X display whose screen holds the 1600 x 1200 window of the scaled editor:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" torvo_editor_cost 30
+#include "editor/TorvoAudioProcessorEditor.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "support/SpeechLikeSignal.h"
 #include "support/XErrors.h"
@@ -124,25 +125,32 @@ void measure (const char* what, double seconds, int xServer)
     std::cout << std::endl;
 }
 
-// What the graph's own drawing costs, apart from the window's share: the editor paints
-// the graph's area, with the history it holds now, into an image of device pixels as the
-// window's repaint does. The window may paint less often than entries arrive, when the X
-// server has not yet taken the last picture.
-void measureGraphPaint (juce::Component& editor, float scale)
+// What the graph's own drawing costs, apart from the window's share: each time an entry
+// arrives (two timer ticks), the editor paints the graph's area, with the history it
+// holds then, into an image of device pixels as the window's repaint does.
+void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
 {
     constexpr int entriesPerSecond = 15, paints = 60;
     const auto area = (juce::Rectangle<int> (54, 318, 692, 244).toFloat() * scale).getSmallestIntegerContainer();
     juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
 
-    const auto cpuBefore = threadCpuSeconds();
+    auto cpu = 0.0;
     for (int i = 0; i < paints; ++i)
     {
+        editor.timerCallback();
+        editor.timerCallback();
+
+        const auto cpuBefore = threadCpuSeconds();
         juce::LowLevelGraphicsSoftwareRenderer context (image, {}, juce::RectangleList<int> (area));
         context.addTransform (juce::AffineTransform::scale (scale));
         juce::Graphics g (context);
         editor.paint (g);
+        cpu += threadCpuSeconds() - cpuBefore;
+
+        // The next entry comes with other levels.
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
-    const auto perPaint = (threadCpuSeconds() - cpuBefore) / paints;
+    const auto perPaint = cpu / paints;
 
     std::cout << "  the graph's own drawing, offscreen: " << perPaint * 1000.0 << " ms a paint; at "
               << entriesPerSecond << " paints a second that alone is " << 100.0 * perPaint * entriesPerSecond
@@ -151,7 +159,7 @@ void measureGraphPaint (juce::Component& editor, float scale)
 
 void measureEditor (TorvoAudioProcessor& processor, float scale, double seconds, int xServer)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
     editor->setScaleFactor (scale);
 
     // Inside a window of its own, as a host's wrapper holds it: JUCE scales the repaint
