@@ -86,3 +86,67 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
         EXPECT_EQ (listing (dir), before) << "no temporary file left behind, folders as they were";
     }
 }
+
+// Nothing the tool writes replaces a file it was given, a file it writes or any audio
+// file, whatever path leads there: refused before anything is read or written.
+TEST_F (RenderToolTest, NothingItWritesReplacesAnInputAnOutputOrAnAudioFile)
+{
+    const auto voice = writeSpeech ("voice.wav", 1, 48000.0, 1.0);
+    const auto take = writeSpeech ("take.wav", 1, 48000.0, 1.0);
+    const auto kept = writeSpeech ("kept.wav", 1, 48000.0, 1.0);
+    ASSERT_TRUE (voice.createSymbolicLink (dir.getChildFile ("link.wav"), true));
+    ASSERT_TRUE (voice.createSymbolicLink (dir.getChildFile ("report.json"), true));
+    const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        juce::String message;
+    };
+    const Case cases[] {
+        { { path ("voice.wav"), path ("voice.wav") },
+          "the output " + path ("voice.wav") + " is the input " + path ("voice.wav") + "; torvo-render never writes over its input" },
+        { { path ("voice.wav"), path ("link.wav") },
+          "the output " + path ("link.wav") + " is the input " + path ("voice.wav") + "; torvo-render never writes over its input" },
+        { { "--output-dir", dir.getFullPathName(), path ("voice.wav") },
+          "the output " + path ("voice.wav") + " is the input " + path ("voice.wav") + "; torvo-render never writes over its input" },
+        // The report's name forgotten: the shell's wildcard puts the first take there.
+        { { "--output-dir", path ("out"), "--report-json", path ("take.wav"), path ("voice.wav"), path ("kept.wav") },
+          "--report-json writes a .json file, not '" + path ("take.wav") + "'" },
+        { { "--plot", path ("out.wav"), path ("voice.wav"), path ("out.wav") },
+          "--plot writes a .png file, not '" + path ("out.wav") + "'" },
+        { { "--report-json", path ("report.json"), path ("voice.wav"), path ("out.wav") },
+          "--report-json " + path ("report.json") + " is an input" },
+        { { "--plot", path ("picture.png"), "--editor-picture", path ("picture.png"), path ("voice.wav"), path ("out.wav") },
+          "--plot and --editor-picture both name " + path ("picture.png") },
+        { { "--save-state", path ("kept.wav"), path ("voice.wav"), path ("out.wav") },
+          "--save-state would write over the audio file " + path ("kept.wav") },
+    };
+
+    const auto contents = [this]
+    {
+        juce::StringArray entries;
+        for (const auto& entry : juce::RangedDirectoryIterator (dir, true, "*", juce::File::findFilesAndDirectories))
+        {
+            juce::MemoryBlock data;
+            entry.getFile().loadFileAsData (data);
+            entries.add (entry.getFile().getRelativePathFrom (dir) + " " + data.toBase64Encoding());
+        }
+        entries.sort (false);
+        return entries;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.message.toStdString());
+        const auto before = contents();
+
+        juce::StringArray command { tool, "--bundle", bundle };
+        command.addArray (c.arguments);
+        const auto run = runProgram (command);
+
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_EQ (run.err, "torvo-render: " + c.message + "\n");
+        EXPECT_EQ (contents(), before) << "every file as it was, and no folder made";
+    }
+}

@@ -36,8 +36,7 @@ private:
     std::vector<double> done;
 };
 
-// Two inputs with one name (voice.wav, voice.flac) would write one output, and an
-// input in the output folder in the output format would be replaced by its render.
+// Two inputs with one name (voice.wav, voice.flac) would write one output.
 void checkOutputsAreDistinct (const juce::Array<juce::File>& inputs, const std::vector<juce::File>& outputs)
 {
     std::map<juce::String, juce::File> seen;
@@ -48,8 +47,6 @@ void checkOutputsAreDistinct (const juce::Array<juce::File>& inputs, const std::
         if (const auto other = seen.find (key); other != seen.end())
             throw ToolError (ExitCode::badArguments, ("inputs " + other->second.getFullPathName() + " and "
                                                       + input.getFullPathName() + " would both render to " + key).toStdString());
-        if (outputs[i] == input)
-            throw ToolError (ExitCode::badArguments, ("the output for " + input.getFullPathName() + " would replace it").toStdString());
         seen.emplace (key, input);
     }
 }
@@ -68,13 +65,13 @@ FileResult failure (const juce::File& input, const juce::File& output, ExitCode 
 std::vector<FileResult> runBatch (const Options& options)
 {
     const auto encoding = encodingFor (options.format, options.bits);
-    if (! options.outputDir.isDirectory() && ! options.outputDir.createDirectory())
-        cannotWrite (options.outputDir);
-
     std::vector<juce::File> outputs;
     for (const auto& input : options.inputs)
         outputs.push_back (batchOutputFor (input, options.outputDir, encoding.extension()));
     checkOutputsAreDistinct (options.inputs, outputs);
+
+    if (! options.outputDir.isDirectory() && ! options.outputDir.createDirectory())
+        cannotWrite (options.outputDir);
     for (const auto& output : outputs)
         checkCanWrite (output);
     checkPluginSetup (options);

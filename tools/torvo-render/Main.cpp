@@ -4,6 +4,7 @@
 #include "Batch.h"
 #include "Interruption.h"
 #include "LoudnessTable.h"
+#include "NoOverwrites.h"
 #include "Options.h"
 #include "OutputFiles.h"
 #include "PrivateDisplay.h"
@@ -23,18 +24,22 @@ namespace
 Options demoOptions (Options options, const juce::File& workingDir)
 {
     const auto dir = options.demoDir != juce::File() ? options.demoDir : workingDir.getChildFile ("torvo-demo");
-    if (! dir.createDirectory())
-        throw ToolError (ExitCode::cannotWrite, ("cannot create the demo folder " + dir.getFullPathName()).toStdString());
-
     options.input = dir.getChildFile ("speech.wav");
     options.output = dir.getChildFile ("speech-torvo.wav");
     if (options.plot == juce::File())
         options.plot = dir.getChildFile ("loudness.png");
     if (options.editorPicture == juce::File())
         options.editorPicture = dir.getChildFile ("editor.png");
-
-    writeSpeechDemo (options.input);
     return options;
+}
+
+void writeDemoInput (const juce::File& input)
+{
+    const auto dir = input.getParentDirectory();
+    if (! dir.createDirectory())
+        throw ToolError (ExitCode::cannotWrite, ("cannot create the demo folder " + dir.getFullPathName()).toStdString());
+
+    writeSpeechDemo (input);
 }
 
 void printSummary (const Options& options, const FileResult& result)
@@ -65,8 +70,13 @@ int run (const juce::StringArray& args)
         std::cout << helpText();
         return 0;
     }
-    if (options.isDemo())
+    const auto isDemo = options.isDemo();
+    if (isDemo)
         options = demoOptions (options, workingDir);
+
+    checkNothingIsOverwritten (options);
+    if (isDemo)
+        writeDemoInput (options.input);
 
     if (options.reportJson != juce::File())
         checkCanWrite (options.reportJson);
