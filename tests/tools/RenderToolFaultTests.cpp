@@ -2,7 +2,9 @@
 #include "tools/RenderToolSupport.h"
 #include "tools/SoundFiles.h"
 
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <string>
 
 namespace
@@ -74,5 +76,61 @@ TEST_F (RenderToolTest, SigintAndSigtermRemoveTheUnfinishedOutputAndGiveTheShell
                                        signal, tempFileExists);
         EXPECT_EQ (run.exitCode, exitCode) << run.err;
         EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "only the input is left";
+    }
+}
+
+// The figures describe the samples as written: in an integer file, what passes full
+// scale is held there; a sample that is not a number is written as 0. Each is counted
+// in the report and said once on stderr.
+TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOrNotANumber)
+{
+    const auto speech = dir.getChildFile ("speech.wav");
+    writeSound (speech, SF_FORMAT_WAV | SF_FORMAT_PCM_24, speechLikeSignal (1, 48000.0, 4.0), 48000.0);
+    auto withNan = speechLikeSignal (2, 48000.0, 4.0);
+    withNan.applyGain (0.25f);
+    withNan.setSample (0, 96000, std::numeric_limits<float>::quiet_NaN());
+    const auto nanInput = dir.getChildFile ("with-nan.wav");
+    writeSound (nanInput, SF_FORMAT_WAV | SF_FORMAT_FLOAT, withNan, 48000.0);
+
+    struct Case
+    {
+        juce::File input;
+        juce::StringArray options;
+        const char* output;
+        bool clips, notANumber;
+    };
+    const Case cases[] {
+        { speech, { "--set", "MAKEUP_GAIN=12" }, "loud.flac", true, false },
+        { speech, { "--set", "MAKEUP_GAIN=12", "--bits", "16" }, "loud.wav", true, false },
+        { speech, { "--set", "MAKEUP_GAIN=12" }, "loud-float.wav", false, false },
+        { nanInput, {}, "nan.wav", false, true },
+        { nanInput, { "--bits", "24" }, "nan.flac", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.output);
+        const auto output = dir.getChildFile (c.output);
+        const auto report = dir.getChildFile ("report.json");
+        auto options = c.options;
+        options.addArray ({ "--report-json", report.getFullPathName() });
+
+        const auto run = render (options, c.input, output);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto entry = juce::JSON::parse (report)["files"][0];
+
+        const auto written = readSound (output);
+        for (int ch = 0; ch < written.audio.getNumChannels(); ++ch)
+            for (int i = 0; i < written.audio.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (written.audio.getSample (ch, i))) << "sample " << i;
+
+        const auto reference = measure (written);
+        EXPECT_NEAR ((double) entry["output_loudness"]["integrated_lufs"], reference.integratedLufs, 0.05);
+        EXPECT_NEAR ((double) entry["output_loudness"]["true_peak_dbtp"], reference.truePeakDb, 0.1);
+
+        EXPECT_EQ ((juce::int64) entry["clipped_samples"] > 0, c.clips);
+        EXPECT_EQ (run.err.contains ("samples clipped at full scale"), c.clips) << run.err;
+        EXPECT_EQ ((juce::int64) entry["non_finite_samples"] > 0, c.notANumber);
+        EXPECT_EQ (run.err.contains ("were not numbers (NaN or infinite) and were written as 0"), c.notANumber) << run.err;
     }
 }

@@ -3,6 +3,7 @@
 #include "ToolError.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -121,7 +122,9 @@ Encoding encodingForFile (const juce::File& output, int bits)
 }
 
 OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, double sampleRate, int channels)
-    : pending (target), channelCount (channels), writeBehind ((size_t) (ioChunkFrames * channels))
+    : pending (target), channelCount (channels),
+      steps (encoding.bits == 32 ? 0.0f : (float) (1 << (encoding.bits - 1))),
+      writeBehind ((size_t) (ioChunkFrames * channels))
 {
     SF_INFO info {};
     info.samplerate = (int) sampleRate;
@@ -137,8 +140,31 @@ OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, do
     sf_command (handle.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
-void OutputAudio::write (const float* interleaved, int count)
+void OutputAudio::toWhatIsWritten (float* samples, int count)
 {
+    for (int i = 0; i < count; ++i)
+    {
+        auto& sample = samples[i];
+        if (! std::isfinite (sample))
+        {
+            sample = 0.0f;
+            ++nonFinite;
+        }
+        else if (steps > 0.0f)
+        {
+            // libsndfile, clipping, takes a value on this grid exactly as it is.
+            const auto step = std::nearbyint (sample * steps);
+            const auto held = juce::jlimit (-steps, steps - 1.0f, step);
+            clipped += held != step ? 1 : 0;
+            sample = held / steps;
+        }
+    }
+}
+
+void OutputAudio::write (float* interleaved, int count)
+{
+    toWhatIsWritten (interleaved, count * channelCount);
+
     for (int done = 0; done < count;)
     {
         const auto frames = juce::jmin (count - done, ioChunkFrames - writeBehindFrames);

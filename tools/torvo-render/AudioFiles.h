@@ -71,18 +71,26 @@ class OutputAudio final
 public:
     OutputAudio (const juce::File& target, const Encoding&, double sampleRate, int channels);
 
-    void write (const float* interleaved, int count);
+    // Writes what the file is to hold and leaves that in `interleaved`, for measuring: a
+    // sample that is not a number (NaN or infinite) as 0 and, in a file of integer
+    // samples, every sample on the file's grid and within full scale. Both are counted.
+    void write (float* interleaved, int count);
     void commit();
+    juce::int64 nonFiniteSamples() const noexcept { return nonFinite; }
+    juce::int64 clippedSamples() const noexcept { return clipped; }
     // Completes the file but keeps it pending, to be read back before it goes with
     // this object: a scratch file.
     const juce::File& closeAsScratch();
 
 private:
+    void toWhatIsWritten (float* samples, int count);
     void flush();
 
     PendingOutput pending;
     SndfileHandle handle;
     const int channelCount;
+    const float steps; // integer steps per unit of full scale; 0 for float samples
+    juce::int64 nonFinite = 0, clipped = 0;
     // Written in large pieces, as the input is read.
     std::vector<float> writeBehind;
     int writeBehindFrames = 0;

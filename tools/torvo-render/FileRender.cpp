@@ -105,6 +105,15 @@ FileResult renderFile (const FileJob& job)
     }
     output.commit();
 
+    result.nonFiniteSamples = output.nonFiniteSamples() + (scratch ? scratch->nonFiniteSamples() : 0);
+    result.clippedSamples = output.clippedSamples();
+    if (job.warn && result.nonFiniteSamples > 0)
+        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.nonFiniteSamples)
+                  + " samples were not numbers (NaN or infinite) and were written as 0");
+    if (job.warn && result.clippedSamples > 0)
+        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.clippedSamples)
+                  + " samples clipped at full scale");
+
     onMessageThread ([&]
     {
         hosted.plugin->releaseResources();

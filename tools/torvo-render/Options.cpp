@@ -198,7 +198,8 @@ Options:
                            there and the target is reported as missed, and by how much
   --max-true-peak P      the true-peak ceiling for --target-lufs (default -1.0 dBTP)
   --report-json FILE     per file: loudness in and out, delivery gain, settings,
-                           duration and render speed, as JSON
+                           duration, render speed, and the samples clipped at full
+                           scale or written as 0 for not being numbers, as JSON
   --plot FILE.png        draw short-term loudness over time, input and output
   --editor-picture FILE.png
                          picture of the plug-in's editor at the end of the render,

@@ -84,9 +84,10 @@ RenderedLoudness render (const RenderJob& job)
         deinterleave (interleaved.data(), block);
         job.plugin.processBlock (block, midi);
         interleave (block, interleaved.data());
+        // Measured as written, after the conversion to the file's samples.
+        job.output.write (interleaved.data(), count);
         outputMeter.add (interleaved.data(), count);
 
-        job.output.write (interleaved.data(), count);
         reportProgress (job.onProgress, position + count, length);
     }
 
@@ -104,8 +105,8 @@ Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, const P
     for (int count; (count = from.read (samples.data(), copyBlockFrames)) > 0; position += count)
     {
         juce::FloatVectorOperations::multiply (samples.data(), gain, count * channels);
-        meter.add (samples.data(), count);
         to.write (samples.data(), count);
+        meter.add (samples.data(), count);
         reportProgress (onProgress, position + count, from.frames());
     }
     return meter.result();

@@ -44,6 +44,8 @@ juce::var fileObject (const FileResult& result, const Options& options)
         object->setProperty ("input_loudness", loudnessObject (result.in));
         object->setProperty ("output_loudness", loudnessObject (result.out));
         object->setProperty ("delivery", options.delivery ? deliveryObject (result, *options.delivery) : juce::var());
+        object->setProperty ("clipped_samples", result.clippedSamples);
+        object->setProperty ("non_finite_samples", result.nonFiniteSamples);
 
         auto settings = std::make_unique<juce::DynamicObject>();
         for (const auto& key : result.settings.getAllKeys())

@@ -60,13 +60,13 @@ void writeSpeechDemo (const juce::File& target)
     const auto pause = (int) (pauseSeconds * sampleRate);
     juce::TemporaryFile scratch (".wav");
     OutputAudio output (target, encodingFor ("wav", 32), sampleRate, 1);
-    const std::vector<float> silence ((size_t) pause, 0.0f);
+    std::vector<float> silence ((size_t) pause, 0.0f);
 
     output.write (silence.data(), pause);
     for (const auto& phrase : phrases)
     {
-        const auto voice = speak (phrase, scratch.getFile());
-        output.write (voice.getReadPointer (0), voice.getNumSamples());
+        auto voice = speak (phrase, scratch.getFile());
+        output.write (voice.getWritePointer (0), voice.getNumSamples());
         output.write (silence.data(), pause);
     }
     output.commit();
