@@ -26,11 +26,11 @@ std::vector<float> interleave (const juce::AudioBuffer<float>& audio)
     return samples;
 }
 
-Figures referenceFigures (const juce::AudioBuffer<float>& audio, double rate)
+Figures referenceFigures (const juce::AudioBuffer<float>& audio, double rate, bool dualMono)
 {
     const auto channels = audio.getNumChannels();
     auto* state = ebur128_init ((unsigned int) channels, (unsigned long) rate, EBUR128_MODE_I | EBUR128_MODE_LRA);
-    if (channels == 1)
+    if (dualMono)
         ebur128_set_channel (state, 0, EBUR128_DUAL_MONO);
 
     const auto samples = interleave (audio);
@@ -52,11 +52,11 @@ Figures referenceFigures (const juce::AudioBuffer<float>& audio, double rate)
     return figures;
 }
 
-Figures meterFigures (const juce::AudioBuffer<float>& audio, double rate, int blockFrames)
+Figures meterFigures (const juce::AudioBuffer<float>& audio, double rate, int blockFrames, bool dualMono)
 {
     const auto channels = audio.getNumChannels();
     const auto samples = interleave (audio);
-    LoudnessMeter meter (channels, rate);
+    LoudnessMeter meter (channels, rate, dualMono);
     for (int start = 0; start < audio.getNumSamples(); start += blockFrames)
         meter.add (samples.data() + (size_t) (start * channels), juce::jmin (blockFrames, audio.getNumSamples() - start));
     const auto loudness = meter.result();
@@ -94,20 +94,23 @@ const std::pair<const char*, Maker> signals[] {
 };
 } // namespace
 
+// Mono as ITU-R BS.1770 measures it, one channel once, and as dual mono.
 TEST (LoudnessMeter, AgreesWithLibebur128AtEveryRateChannelCountAndBlockSize)
 {
+    struct Layout { int channels; bool dualMono; };
     for (const auto rate : { 11025.0, 44100.0, 48000.0, 96000.0, 192000.0 })
-        for (const auto channels : { 1, 2 })
+        for (const auto [channels, dualMono] : { Layout { 1, false }, Layout { 1, true }, Layout { 2, false } })
             for (const auto& [name, make] : signals)
             {
-                SCOPED_TRACE (juce::String (name) + " at " + juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
+                SCOPED_TRACE (juce::String (name) + " at " + juce::String (rate) + " Hz, " + juce::String (channels) + " channels"
+                              + (dualMono ? " as dual mono" : ""));
                 const auto audio = make (channels, rate);
-                const auto reference = referenceFigures (audio, rate);
+                const auto reference = referenceFigures (audio, rate, dualMono);
 
                 for (const auto blockFrames : { 4096, 37 })
                 {
                     SCOPED_TRACE ("blocks of " + juce::String (blockFrames));
-                    const auto measured = meterFigures (audio, rate, blockFrames);
+                    const auto measured = meterFigures (audio, rate, blockFrames, dualMono);
                     expectSameLoudness (measured.integratedLufs, reference.integratedLufs, 1e-6);
                     EXPECT_NEAR (measured.rangeLu, reference.rangeLu, 1e-6);
 

@@ -142,3 +142,31 @@ TEST_F (RenderToolTest, TheJsonReportHasOneEntryPerInputWithItsFiguresAndSetting
     EXPECT_TRUE (files[1]["error"].toString().contains ("no such file"));
     EXPECT_TRUE (files[1]["input_loudness"].isVoid());
 }
+
+// A mono file is measured as ITU-R BS.1770 measures it, its one channel once, or as
+// heard from two loudspeakers when asked: a -6 dBFS 997 Hz sine is -9.0 LUFS, or -6.0.
+TEST_F (RenderToolTest, MonoIsMeasuredAsBs1770OrAsDualMonoWhenAsked)
+{
+    juce::AudioBuffer<float> sine (1, 48000 * 10);
+    for (int i = 0; i < sine.getNumSamples(); ++i)
+        sine.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0 * i / 48000.0));
+    const auto input = dir.getChildFile ("sine.wav");
+    writeSound (input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, sine, 48000.0);
+    const auto report = dir.getChildFile ("report.json");
+
+    struct Case { juce::StringArray options; double lufs; const char* measuredAs; };
+    const Case cases[] { { {}, -9.0, "ITU-R BS.1770" }, { { "--dual-mono" }, -6.0, "dual mono" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.measuredAs);
+        auto options = c.options;
+        options.addArray ({ "--report-json", report.getFullPathName() });
+        const auto run = render (options, input, dir.getChildFile ("out.wav"));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto parsed = juce::JSON::parse (report);
+        EXPECT_NEAR ((double) parsed["files"][0]["input_loudness"]["integrated_lufs"], c.lufs, 0.05);
+        EXPECT_EQ (parsed["mono_loudness"].toString(), c.measuredAs);
+    }
+}

@@ -92,7 +92,8 @@ FileResult renderFile (const FileJob& job)
     const auto share = delivery ? renderShareWithDelivery : 1.0;
     const auto rendered = render ({ input, *hosted.plugin, delivery ? *scratch : output, job.options.blockSize,
                                     job.realTimeTailSeconds,
-                                    [&] (double done) { if (job.onProgress) job.onProgress (done * share); } });
+                                    [&] (double done) { if (job.onProgress) job.onProgress (done * share); },
+                                    job.options.dualMono });
     result.in = rendered.input;
     result.out = rendered.output;
 
@@ -100,7 +101,7 @@ FileResult renderFile (const FileJob& job)
     {
         result.delivery = deliveryGain (rendered.output, *delivery);
         InputAudio renderedAudio (scratch->closeAsScratch());
-        result.out = copyWithGain (renderedAudio, result.delivery->gainDb, output,
+        result.out = copyWithGain (renderedAudio, result.delivery->gainDb, output, job.options.dualMono,
                                    [&] (double done) { if (job.onProgress) job.onProgress (share + done * (1.0 - share)); });
     }
     output.commit();

@@ -21,13 +21,13 @@ double checkedRate (double sampleRate)
 }
 } // namespace
 
-LoudnessMeter::LoudnessMeter (int c, double sampleRate)
+LoudnessMeter::LoudnessMeter (int c, double sampleRate, bool dualMono)
     : kWeighting (c, checkedRate (sampleRate)),
       truePeak (c, sampleRate),
       channels (c),
       // A tenth of a second, halves rounded up: 1103 samples at 11025 Hz, as other meters have it.
       hopSamples ((int) std::lround (sampleRate / 10.0)),
-      channelWeight (c == 1 ? 2.0 : 1.0)
+      channelWeight (c == 1 && dualMono ? 2.0 : 1.0)
 {
 }
 

@@ -27,7 +27,9 @@ class LoudnessMeter final
 public:
     static constexpr double hopSeconds = 0.1;
 
-    LoudnessMeter (int channels, double sampleRate);
+    // As ITU-R BS.1770 measures, each channel once; or, with `dualMono`, a mono file as
+    // heard from two loudspeakers, 3 dB louder.
+    LoudnessMeter (int channels, double sampleRate, bool dualMono = false);
 
     void add (const float* interleaved, int frames);
     Loudness result() const;
@@ -42,7 +44,6 @@ private:
     TruePeakMeter truePeak;
     const int channels;
     const int hopSamples;
-    // A mono voice file plays on both loudspeakers: it is weighed as a stereo copy would be.
     const double channelWeight;
 
     int samplesIntoHop = 0;

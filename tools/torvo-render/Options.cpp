@@ -120,6 +120,8 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
             maxTruePeak = numberWithin (name, reader.valueOf (name, inlineValue), -20.0, 0.0);
         else if (name == "--report-json")
             options.reportJson = path (reader.valueOf (name, inlineValue));
+        else if (arg == "--dual-mono")
+            options.dualMono = true;
         else if (name == "--demo-dir")
             options.demoDir = path (reader.valueOf (name, inlineValue));
         else if (arg.startsWith ("-") && arg != "-")
@@ -193,10 +195,12 @@ Options:
   --format wav|flac      the outputs' format with --output-dir (default wav)
   --jobs N               files rendered at once with --output-dir (default: one per core)
   --target-lufs L        after the plug-in, one static gain brings each output to L LUFS
-                           integrated (-16 for podcasts, -23 for broadcast), unless its
-                           true peak would pass --max-true-peak: then the gain stops
-                           there and the target is reported as missed, and by how much
+                           integrated (podcasts: -16 stereo, -19 mono; broadcast: -23),
+                           unless its true peak would pass --max-true-peak: then the gain
+                           stops there and the target is reported as missed, and by how much
   --max-true-peak P      the true-peak ceiling for --target-lufs (default -1.0 dBTP)
+  --dual-mono            measure a mono file as heard from two loudspeakers, 3 dB louder
+                           than ITU-R BS.1770's one channel, which is the default
   --report-json FILE     per file: loudness in and out, delivery gain, settings,
                            duration, render speed, and the samples clipped at full
                            scale or written as 0 for not being numbers, as JSON

@@ -28,6 +28,7 @@ struct Options
     juce::File reportJson;
     juce::File bundle;
     int blockSize = 512;
+    bool dualMono = false;
     std::vector<ParameterSetting> settings;
     juce::File loadState, saveState;
     juce::File plot, editorPicture;

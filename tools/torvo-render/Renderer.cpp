@@ -66,7 +66,7 @@ RenderedLoudness render (const RenderJob& job)
     const auto length = job.input.frames();
     const auto sampleRate = job.input.sampleRate();
 
-    LoudnessMeter inputMeter (channels, sampleRate), outputMeter (channels, sampleRate);
+    LoudnessMeter inputMeter (channels, sampleRate, job.dualMono), outputMeter (channels, sampleRate, job.dualMono);
     Pacer pacer (juce::jmax ((juce::int64) 0, length - (juce::int64) (job.realTimeTailSeconds * sampleRate)), sampleRate);
     std::vector<float> interleaved ((size_t) (job.blockSize * channels));
     juce::AudioBuffer<float> storage (channels, job.blockSize);
@@ -94,11 +94,11 @@ RenderedLoudness render (const RenderJob& job)
     return { inputMeter.result(), outputMeter.result() };
 }
 
-Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, const ProgressCallback& onProgress)
+Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, bool dualMono, const ProgressCallback& onProgress)
 {
     const auto channels = from.channels();
     const auto gain = (float) juce::Decibels::decibelsToGain (gainDb, -1000.0);
-    LoudnessMeter meter (channels, from.sampleRate());
+    LoudnessMeter meter (channels, from.sampleRate(), dualMono);
     std::vector<float> samples ((size_t) (copyBlockFrames * channels));
 
     juce::int64 position = 0;

@@ -19,6 +19,7 @@ struct RenderJob
     // keeps a history in wall-clock time; 0 renders everything as fast as it can.
     double realTimeTailSeconds = 0.0;
     ProgressCallback onProgress;
+    bool dualMono = false; // a mono file measured as heard from two loudspeakers
 };
 
 struct RenderedLoudness
@@ -31,4 +32,4 @@ struct RenderedLoudness
 RenderedLoudness render (const RenderJob&);
 
 // Copies a file with one fixed gain, measuring what it writes: the delivery level.
-Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, const ProgressCallback&);
+Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, bool dualMono, const ProgressCallback&);

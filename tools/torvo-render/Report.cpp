@@ -68,6 +68,7 @@ void writeReportJson (const juce::File& target, const std::vector<FileResult>& r
         files.add (fileObject (result, options));
 
     auto report = std::make_unique<juce::DynamicObject>();
+    report->setProperty ("mono_loudness", options.dualMono ? "dual mono" : "ITU-R BS.1770");
     report->setProperty ("files", files);
     const auto text = juce::JSON::toString (juce::var (report.release())) + "\n";
     writeWhole (target, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
