@@ -139,6 +139,7 @@ TEST_F (RenderToolTest, TheJsonReportHasOneEntryPerInputWithItsFiguresAndSetting
             EXPECT_TRUE (entry[side][figure].isDouble()) << side << " " << figure;
 
     EXPECT_EQ ((int) files[1]["exit_code"], 3);
+    EXPECT_TRUE (files[1]["output"].isVoid()) << "nothing was written for it";
     EXPECT_TRUE (files[1]["error"].toString().contains ("no such file"));
     EXPECT_TRUE (files[1]["input_loudness"].isVoid());
 }
@@ -168,5 +169,48 @@ TEST_F (RenderToolTest, MonoIsMeasuredAsBs1770OrAsDualMonoWhenAsked)
         const auto parsed = juce::JSON::parse (report);
         EXPECT_NEAR ((double) parsed["files"][0]["input_loudness"]["integrated_lufs"], c.lufs, 0.05);
         EXPECT_EQ (parsed["mono_loudness"].toString(), c.measuredAs);
+    }
+}
+
+// Silence has no loudness to deliver at: it is said so, and the file is left as it is.
+TEST_F (RenderToolTest, SilenceIsLeftAsItIsAndSaidToBeSilent)
+{
+    const auto input = dir.getChildFile ("silence.wav");
+    juce::AudioBuffer<float> silence (2, 48000 * 3);
+    silence.clear();
+    writeSound (input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, silence, 48000.0);
+    const auto report = dir.getChildFile ("report.json");
+
+    const auto run = render ({ "--target-lufs", "-16", "--report-json", report.getFullPathName() }, input, dir.getChildFile ("out.wav"));
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (run.out.contains ("the output is silent and was left as it is")) << run.out;
+    EXPECT_FALSE (run.out.contains ("missed by")) << run.out;
+
+    const auto delivery = juce::JSON::parse (report)["files"][0]["delivery"];
+    EXPECT_TRUE ((bool) delivery["silent"]);
+    EXPECT_FALSE ((bool) delivery["reached"]);
+    EXPECT_EQ ((double) delivery["gain_db"], 0.0);
+}
+
+// A batch that is refused before it starts leaves no output folder behind.
+TEST_F (RenderToolTest, ABatchRefusedBeforeItStartsMakesNoFolder)
+{
+    const auto input = writeSpeech ("voice.wav", 1, 48000.0, 1.0);
+    const auto out = dir.getChildFile ("out");
+
+    struct Case { juce::StringArray options; int exitCode; };
+    const Case cases[] { { { "--bundle", dir.getChildFile ("none.vst3").getFullPathName() }, 4 },
+                         { { "--set", "LOW_GAIN=99" }, 2 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.exitCode);
+        juce::StringArray command { tool, "--bundle", bundle };
+        command.addArray (c.options);
+        command.addArray ({ "--output-dir", out.getFullPathName(), input.getFullPathName() });
+        const auto run = runProgram (command);
+
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
+        EXPECT_FALSE (out.exists());
     }
 }

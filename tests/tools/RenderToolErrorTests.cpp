@@ -59,13 +59,14 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "no plug-in bundle at " + path ("none.vst3"), 4 },
         { voice.getFullPathName(), { "--load-state", notes.getFullPathName() }, output.getFullPathName(),
           "state file " + notes.getFullPathName() + ": not a saved Torvo-One state", 3 },
-        { voice.getFullPathName(), {}, path ("no-such-folder/out.wav"), "cannot write " + path ("no-such-folder/out.wav"), 5 },
+        { voice.getFullPathName(), {}, path ("no-such-folder/out.wav"),
+          "cannot write " + path ("no-such-folder/out.wav") + ": its folder " + path ("no-such-folder") + " does not exist", 5 },
         { voice.getFullPathName(), {}, path ("empty-folder.wav"), "cannot write " + path ("empty-folder.wav") + ": it is a folder", 5 },
         { voice.getFullPathName(), {}, path ("full-folder.wav"), "cannot write " + path ("full-folder.wav") + ": it is a folder", 5 },
         { voice.getFullPathName(), {}, path ("out.mp3"), "the output " + path ("out.mp3") + " must end in .wav or .flac", 2 },
         { voice.getFullPathName(), { "--bits", "32" }, path ("out.flac"), "FLAC holds 16 or 24 bits, not 32", 2 },
         { voice.getFullPathName(), { "--plot", path ("no-such-folder/plot.png") }, output.getFullPathName(),
-          "cannot write " + path ("no-such-folder/plot.png"), 5 },
+          "cannot write " + path ("no-such-folder/plot.png") + ": its folder " + path ("no-such-folder") + " does not exist", 5 },
     };
 
     for (const auto& c : cases)

@@ -60,8 +60,6 @@ Measured measure (const Sound& sound)
 {
     const auto channels = (unsigned int) sound.audio.getNumChannels();
     auto* state = ebur128_init (channels, (unsigned long) sound.sampleRate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-    if (channels == 1)
-        ebur128_set_channel (state, 0, EBUR128_DUAL_MONO);
     const auto samples = interleaved (sound.audio);
     ebur128_add_frames_float (state, samples.data(), (size_t) sound.audio.getNumSamples());
 

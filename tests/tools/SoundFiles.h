@@ -17,7 +17,8 @@ void writeSound (const juce::File&, int format, const juce::AudioBuffer<float>&,
 // Reads every frame there is; an empty Sound when the file does not open.
 Sound readSound (const juce::File&);
 
-// EBU R128 integrated loudness (LUFS) and true peak (dBTP), measured with libebur128.
+// EBU R128 integrated loudness (LUFS) and true peak (dBTP), measured with libebur128 as
+// ITU-R BS.1770 measures: each channel once, a mono one too.
 struct Measured
 {
     double integratedLufs = 0.0, truePeakDb = 0.0;

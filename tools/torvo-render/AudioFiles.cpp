@@ -181,7 +181,7 @@ void OutputAudio::write (float* interleaved, int count)
 void OutputAudio::flush()
 {
     if (sf_writef_float (handle.get(), writeBehind.data(), writeBehindFrames) != writeBehindFrames)
-        throw ToolError (ExitCode::cannotWrite, "the output file stopped taking data (disk full?)");
+        cannotWrite (pending.target(), sf_strerror (handle.get()));
     writeBehindFrames = 0;
 }
 
@@ -195,7 +195,7 @@ const juce::File& OutputAudio::closeAsScratch()
 {
     flush();
     // Closing completes the header.
-    if (sf_close (handle.release()) != 0)
-        cannotWrite (pending.target());
+    if (const auto error = sf_close (handle.release()); error != 0)
+        cannotWrite (pending.target(), sf_error_number (error));
     return pending.file();
 }

@@ -69,12 +69,14 @@ std::vector<FileResult> runBatch (const Options& options)
     for (const auto& input : options.inputs)
         outputs.push_back (batchOutputFor (input, options.outputDir, encoding.extension()));
     checkOutputsAreDistinct (options.inputs, outputs);
+    checkPluginSetup (options);
 
-    if (! options.outputDir.isDirectory() && ! options.outputDir.createDirectory())
-        cannotWrite (options.outputDir);
+    // Made only once nothing more can refuse the batch, so that a refused one leaves none.
+    if (! options.outputDir.isDirectory())
+        if (const auto made = options.outputDir.createDirectory(); made.failed())
+            cannotWrite (options.outputDir, made.getErrorMessage());
     for (const auto& output : outputs)
         checkCanWrite (output);
-    checkPluginSetup (options);
 
     const auto files = outputs.size();
     std::vector<FileResult> results (files);

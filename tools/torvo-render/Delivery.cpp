@@ -5,7 +5,7 @@
 DeliveryGain deliveryGain (const Loudness& rendered, const DeliveryTarget& target)
 {
     if (! std::isfinite (rendered.integratedLufs))
-        return { 0.0, true };
+        return { 0.0, false, true };
 
     const auto toTarget = target.lufs - rendered.integratedLufs;
     const auto toCeiling = target.maxTruePeakDb - rendered.truePeakDb;

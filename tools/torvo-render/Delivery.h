@@ -12,8 +12,10 @@ struct DeliveryTarget
 struct DeliveryGain
 {
     double gainDb = 0.0;
-    // The ceiling stopped the gain short of the target (or the audio is silent).
+    // The ceiling stopped the gain short of the target.
     bool peakLimited = false;
+    // Silence has no loudness to bring anywhere: it is left as it is.
+    bool silent = false;
 };
 
 // The one static gain that brings audio measured as `rendered` to the target, or as

@@ -40,6 +40,9 @@ juce::String loudnessTable (const Loudness& in, const Loudness& out)
 
 juce::String deliveryNote (const FileResult& result, const DeliveryTarget& target)
 {
+    if (result.delivery->silent)
+        return "none, target " + number (target.lufs, false) + " LUFS not applied: the output is silent and was left as it is";
+
     const auto gain = number (result.delivery->gainDb, true) + " dB, target " + number (target.lufs, false) + " LUFS ";
     if (! result.delivery->peakLimited)
         return gain + "reached";

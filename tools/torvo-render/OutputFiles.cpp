@@ -2,7 +2,9 @@
 
 #include "ToolError.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
@@ -13,6 +15,11 @@ namespace
 // The pending files of this run, for removal when a signal ends it.
 std::mutex pendingLock;
 std::set<std::string> pendingPaths;
+
+juce::String systemReason()
+{
+    return std::strerror (errno);
+}
 
 juce::File unusedTempBeside (const juce::File& target)
 {
@@ -33,8 +40,12 @@ void checkCanWrite (const juce::File& target)
     if (target.isDirectory())
         cannotWrite (target, "it is a folder");
     const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory() || ! folder.hasWriteAccess())
-        cannotWrite (target);
+    if (! folder.exists())
+        cannotWrite (target, "its folder " + folder.getFullPathName() + " does not exist");
+    if (! folder.isDirectory())
+        cannotWrite (target, folder.getFullPathName() + " is not a folder");
+    if (::access (folder.getFullPathName().toRawUTF8(), W_OK) != 0)
+        cannotWrite (target, systemReason());
 }
 
 PendingOutput::PendingOutput (const juce::File& target) : finalFile (target)
@@ -43,6 +54,7 @@ PendingOutput::PendingOutput (const juce::File& target) : finalFile (target)
 
     // Registered and created under one lock, so a signal never misses a file half-made.
     const std::lock_guard<std::mutex> lock (pendingLock);
+    juce::String why;
     for (int attempt = 0; attempt < 10 && temp == juce::File(); ++attempt)
     {
         const auto candidate = unusedTempBeside (target);
@@ -53,9 +65,13 @@ PendingOutput::PendingOutput (const juce::File& target) : finalFile (target)
             temp = candidate;
             pendingPaths.insert (temp.getFullPathName().toStdString());
         }
+        else
+        {
+            why = systemReason();
+        }
     }
     if (temp == juce::File())
-        cannotWrite (target);
+        cannotWrite (target, why);
 }
 
 PendingOutput::~PendingOutput()
@@ -72,7 +88,7 @@ void PendingOutput::commit()
     const std::lock_guard<std::mutex> lock (pendingLock);
     // rename() replaces a file in one step and never replaces a folder.
     if (std::rename (temp.getFullPathName().toRawUTF8(), finalFile.getFullPathName().toRawUTF8()) != 0)
-        cannotWrite (finalFile);
+        cannotWrite (finalFile, systemReason());
     pendingPaths.erase (temp.getFullPathName().toStdString());
     committed = true;
 }
@@ -91,10 +107,10 @@ void writeWhole (const juce::File& target, const juce::MemoryBlock& data)
     {
         juce::FileOutputStream stream (pending.file());
         if (stream.failedToOpen() || ! stream.write (data.getData(), data.getSize()))
-            cannotWrite (target);
+            cannotWrite (target, stream.getStatus().getErrorMessage());
         stream.flush();
         if (stream.getStatus().failed())
-            cannotWrite (target);
+            cannotWrite (target, stream.getStatus().getErrorMessage());
     }
     pending.commit();
 }

@@ -27,7 +27,8 @@ juce::var deliveryObject (const FileResult& result, const DeliveryTarget& target
     object->setProperty ("target_lufs", target.lufs);
     object->setProperty ("max_true_peak_dbtp", target.maxTruePeakDb);
     object->setProperty ("gain_db", result.delivery->gainDb);
-    object->setProperty ("reached", ! result.delivery->peakLimited);
+    object->setProperty ("reached", ! result.delivery->peakLimited && ! result.delivery->silent);
+    object->setProperty ("silent", result.delivery->silent);
     object->setProperty ("missed_by_lu", result.delivery->peakLimited ? finite (target.lufs - result.out.integratedLufs) : juce::var (0.0));
     return object.release();
 }
@@ -36,7 +37,7 @@ juce::var fileObject (const FileResult& result, const Options& options)
 {
     auto object = std::make_unique<juce::DynamicObject>();
     object->setProperty ("input", result.input.getFullPathName());
-    object->setProperty ("output", result.output.getFullPathName());
+    object->setProperty ("output", result.exitCode == 0 ? juce::var (result.output.getFullPathName()) : juce::var());
     object->setProperty ("exit_code", result.exitCode);
     object->setProperty ("error", result.exitCode != 0 ? juce::var (result.error) : juce::var());
     if (result.exitCode == 0)
