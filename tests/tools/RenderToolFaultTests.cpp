@@ -134,3 +134,39 @@ TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOr
         EXPECT_EQ (run.err.contains ("were not numbers (NaN or infinite) and were written as 0"), c.notANumber) << run.err;
     }
 }
+
+// A batch stopped midway keeps the files it finished and still reports them, the rest
+// as not rendered, with the shell's exit code.
+TEST_F (RenderToolTest, AStoppedBatchReportsTheFilesItFinished)
+{
+    const auto first = writeSpeech ("first.wav", 1, 48000.0, 1.0);
+    const auto second = writeSpeech ("second.wav", 1, 48000.0, 1.0);
+    const auto longFile = dir.getChildFile ("long.wav");
+    juce::AudioBuffer<float> quiet (1, 48000 * 600);
+    quiet.clear();
+    writeSound (longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet, 48000.0);
+    const auto out = dir.getChildFile ("out");
+    const auto report = dir.getChildFile ("report.json");
+
+    // One file at a time: the long one starts only when the other two are done.
+    const auto run = runAndSignal ({ tool, "--bundle", bundle, "--jobs", "1", "--output-dir", out.getFullPathName(),
+                                     "--report-json", report.getFullPathName(), first.getFullPathName(),
+                                     second.getFullPathName(), longFile.getFullPathName() },
+                                   SIGINT, [&] { return ! out.findChildFiles (juce::File::findFiles, false, "longFiletemp*").isEmpty(); });
+    EXPECT_EQ (run.exitCode, 130) << run.err;
+
+    const auto files = juce::JSON::parse (report)["files"];
+    ASSERT_EQ (files.size(), 3) << run.err;
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ ((int) files[i]["exit_code"], 0);
+        EXPECT_TRUE (files[i]["output_loudness"]["integrated_lufs"].isDouble());
+    }
+    EXPECT_EQ ((int) files[2]["exit_code"], 130);
+    EXPECT_EQ (files[2]["error"].toString(), "not rendered: the run was stopped");
+    EXPECT_TRUE (files[2]["output"].isVoid());
+
+    EXPECT_TRUE (run.out.contains ("first.wav")) << run.out;
+    EXPECT_TRUE (run.out.contains ("not rendered: the run was stopped")) << run.out;
+    EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*").size(), 2) << "the finished files stay, no temporary file";
+}

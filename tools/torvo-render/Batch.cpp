@@ -62,7 +62,36 @@ FileResult failure (const juce::File& input, const juce::File& output, ExitCode 
 }
 } // namespace
 
-std::vector<FileResult> runBatch (const Options& options)
+BatchResults::BatchResults (const juce::Array<juce::File>& inputs)
+    : results ((size_t) inputs.size()), finished ((size_t) inputs.size(), false)
+{
+    for (size_t i = 0; i < results.size(); ++i)
+        results[i].input = inputs[(int) i];
+}
+
+void BatchResults::set (size_t index, FileResult result)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    results[index] = std::move (result);
+    finished[index] = true;
+}
+
+std::vector<FileResult> BatchResults::snapshot (int stoppedWith) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto copy = results;
+    for (size_t i = 0; i < copy.size(); ++i)
+    {
+        if (! finished[i])
+        {
+            copy[i].exitCode = stoppedWith;
+            copy[i].error = "not rendered: the run was stopped";
+        }
+    }
+    return copy;
+}
+
+std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
 {
     const auto encoding = encodingFor (options.format, options.bits);
     std::vector<juce::File> outputs;
@@ -79,7 +108,6 @@ std::vector<FileResult> runBatch (const Options& options)
         checkCanWrite (output);
 
     const auto files = outputs.size();
-    std::vector<FileResult> results (files);
     BatchProgress progress (files);
     std::atomic<size_t> next { 0 };
 
@@ -90,19 +118,19 @@ std::vector<FileResult> runBatch (const Options& options)
             const auto& input = options.inputs.getReference ((int) i);
             try
             {
-                results[i] = renderFile ({ input, outputs[i], encoding, options,
-                                           [&progress, i] (double done) { progress.update (i, done); },
-                                           [&progress] (const juce::String& line) { progress.bar.say (line); },
-                                           0.0, {}, {}, {} });
+                record.set (i, renderFile ({ input, outputs[i], encoding, options,
+                                             [&progress, i] (double done) { progress.update (i, done); },
+                                             [&progress] (const juce::String& line) { progress.bar.say (line); },
+                                             0.0, {}, {}, {} }));
             }
             catch (const ToolError& e)
             {
-                results[i] = failure (input, outputs[i], e.code, e.what());
+                record.set (i, failure (input, outputs[i], e.code, e.what()));
                 progress.bar.say (e.what());
             }
             catch (const std::exception& e)
             {
-                results[i] = failure (input, outputs[i], ExitCode::failed, e.what());
+                record.set (i, failure (input, outputs[i], ExitCode::failed, e.what()));
                 progress.bar.say (e.what());
             }
             progress.update (i, 1.0);
@@ -112,5 +140,5 @@ std::vector<FileResult> runBatch (const Options& options)
     const auto jobs = (size_t) (options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
     runBesideMessageLoop (std::vector<std::function<void()>> (juce::jmin (jobs, files), worker));
     progress.bar.finish();
-    return results;
+    return record.snapshot ((int) ExitCode::failed);
 }

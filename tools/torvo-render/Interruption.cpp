@@ -4,12 +4,16 @@
 
 #include <csignal>
 #include <cstring>
+#include <iostream>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
 namespace
 {
 int signalPipe[2] { -1, -1 };
+std::mutex lastWordsLock;
+std::function<void (int)> lastWords;
 
 // A signal handler may do next to nothing: it hands the signal to the watcher thread.
 void onSignal (int signal)
@@ -27,10 +31,33 @@ void watchForSignals()
     removePendingOutputs();
     const auto* name = signal == SIGINT ? "\ntorvo-render: interrupted (SIGINT)\n" : "\ntorvo-render: terminated (SIGTERM)\n";
     [[maybe_unused]] const auto written = ::write (STDERR_FILENO, name, std::strlen (name));
+
+    {
+        const std::lock_guard<std::mutex> guard (lastWordsLock);
+        if (lastWords)
+        {
+            try
+            {
+                lastWords (128 + signal);
+            }
+            catch (const std::exception& e)
+            {
+                std::cerr << "torvo-render: " << e.what() << std::endl;
+            }
+        }
+    }
+
     // Nothing else is cleaned up: the other threads may hold any lock at this point.
+    std::cout.flush();
     ::_exit (128 + signal);
 }
 } // namespace
+
+void whenStopped (std::function<void (int)> words)
+{
+    const std::lock_guard<std::mutex> guard (lastWordsLock);
+    lastWords = std::move (words);
+}
 
 void stopCleanlyOnSignals()
 {

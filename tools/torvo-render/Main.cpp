@@ -95,10 +95,19 @@ int run (const juce::StringArray& args)
         return 0;
     }
 
-    const auto results = runBatch (options);
-    if (options.reportJson != juce::File())
-        writeReportJson (options.reportJson, results, options);
-    std::cout << "\n" << batchTable (results, options.delivery);
+    const auto report = [&options] (const std::vector<FileResult>& results)
+    {
+        if (options.reportJson != juce::File())
+            writeReportJson (options.reportJson, results, options);
+        std::cout << "\n" << batchTable (results, options.delivery);
+    };
+
+    // A stopped batch still reports the files it finished.
+    BatchResults record (options.inputs);
+    whenStopped ([&] (int exitCode) { report (record.snapshot (exitCode)); });
+    const auto results = runBatch (options, record);
+    report (results);
+    whenStopped ({});
     // The first failure in input order, so that the code does not depend on timing.
     for (const auto& result : results)
         if (result.exitCode != 0)
