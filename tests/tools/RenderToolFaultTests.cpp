@@ -141,18 +141,16 @@ TEST_F (RenderToolTest, AStoppedBatchReportsTheFilesItFinished)
 {
     const auto first = writeSpeech ("first.wav", 1, 48000.0, 1.0);
     const auto second = writeSpeech ("second.wav", 1, 48000.0, 1.0);
-    const auto longFile = dir.getChildFile ("long.wav");
-    juce::AudioBuffer<float> quiet (1, 48000 * 600);
-    quiet.clear();
-    writeSound (longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet, 48000.0);
+    // Speech in small blocks: long enough that its render is still going when the signal comes.
+    const auto longFile = writeSpeech ("long.wav", 1, 48000.0, 300.0);
     const auto out = dir.getChildFile ("out");
     const auto report = dir.getChildFile ("report.json");
 
     // One file at a time: the long one starts only when the other two are done.
-    const auto run = runAndSignal ({ tool, "--bundle", bundle, "--jobs", "1", "--output-dir", out.getFullPathName(),
+    const auto run = runAndSignal ({ tool, "--bundle", bundle, "--jobs", "1", "--block", "64", "--output-dir", out.getFullPathName(),
                                      "--report-json", report.getFullPathName(), first.getFullPathName(),
                                      second.getFullPathName(), longFile.getFullPathName() },
-                                   SIGINT, [&] { return ! out.findChildFiles (juce::File::findFiles, false, "longFiletemp*").isEmpty(); });
+                                   SIGINT, [&] { return ! out.findChildFiles (juce::File::findFiles, false, "long_temp*").isEmpty(); });
     EXPECT_EQ (run.exitCode, 130) << run.err;
 
     const auto files = juce::JSON::parse (report)["files"];
