@@ -25,5 +25,11 @@ renderer="$HOME/.local/bin/torvo-render"
 install -D -m 755 build/tools/torvo-render/torvo-render "$renderer"
 echo "Installed $renderer"
 
+case ":$PATH:" in
+  *":$HOME/.local/bin:"*) ;;
+  *) echo "Note: $HOME/.local/bin is not on your PATH yet (most desktops add it at the next login)."
+     echo "Until then run $renderer, or first: export PATH=\"\$HOME/.local/bin:\$PATH\"" ;;
+esac
+
 echo "Rendering the spoken-word demo through $bundle"
 "$renderer" --bundle "$bundle" --demo-dir "$PWD/build/demo"

@@ -1,8 +1,18 @@
 #!/bin/sh
 # Installs Torvo-One from this folder for the current user, where Linux hosts look:
 #   ~/.vst3/Torvo-One.vst3, ~/.lv2/Torvo-One.lv2 and ~/.local/bin/torvo-render
+# With --uninstall, removes exactly those three and nothing else.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = --uninstall ]; then
+  for target in "$HOME/.vst3/Torvo-One.vst3" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
+    if [ -e "$target" ]; then
+      rm -rf "$target"
+      echo "Removed $target"
+    fi
+  done
+  exit 0
+fi
 
 for bundle in .vst3/Torvo-One.vst3 .lv2/Torvo-One.lv2; do
   target="$HOME/$bundle"
@@ -16,3 +26,9 @@ mkdir -p "$HOME/.local/bin"
 cp "$here/torvo-render" "$HOME/.local/bin/torvo-render"
 chmod 755 "$HOME/.local/bin/torvo-render"
 echo "Installed $HOME/.local/bin/torvo-render"
+
+case ":$PATH:" in
+  *":$HOME/.local/bin:"*) ;;
+  *) echo "Note: $HOME/.local/bin is not on your PATH yet (most desktops add it at the next login)."
+     echo "Until then run $HOME/.local/bin/torvo-render, or first: export PATH=\"\$HOME/.local/bin:\$PATH\"" ;;
+esac

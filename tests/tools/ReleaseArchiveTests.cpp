@@ -63,11 +63,23 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     for (const auto* name : { "README.txt", "LICENSE", "install.sh", "torvo-render" })
         EXPECT_TRUE (top.getChildFile (name).existsAsFile()) << name;
 
+    // A home with plug-ins and programs of others, and no ~/.local/bin on the PATH yet.
     const auto home = dir.getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory());
-    const auto installed = runProgram ({ "env", "HOME=" + home.getFullPathName(), "sh",
-                                         top.getChildFile ("install.sh").getFullPathName() });
+    const auto others = { home.getChildFile (".vst3/Other.vst3/moduleinfo.json"), home.getChildFile (".lv2/Other.lv2/manifest.ttl"),
+                          home.getChildFile (".local/bin/other-tool") };
+    for (const auto& file : others)
+        ASSERT_TRUE (file.create().wasOk());
+    const auto install = [&] (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "env", "HOME=" + home.getFullPathName(), "PATH=/usr/bin:/bin", "sh",
+                                    top.getChildFile ("install.sh").getFullPathName() };
+        command.addArray (arguments);
+        return runProgram (command);
+    };
+    const auto installed = install ({});
     ASSERT_EQ (installed.exitCode, 0) << installed.out << installed.err;
+    EXPECT_TRUE (installed.out.contains ("Until then run " + home.getChildFile (".local/bin/torvo-render").getFullPathName()))
+        << installed.out;
 
     const auto vst3 = home.getChildFile (".vst3/Torvo-One.vst3");
     const auto lv2 = home.getChildFile (".lv2/Torvo-One.lv2");
@@ -102,4 +114,12 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     for (int c = 0; c < 2; ++c)
         EXPECT_EQ (std::memcmp (lv2Output.getReadPointer (c), vst3Output.getReadPointer (c),
                                 sizeof (float) * (size_t) lv2Output.getNumSamples()), 0) << "channel " << c;
+
+    // Uninstalling removes what the install put there, and nothing of the others'.
+    const auto uninstalled = install ({ "--uninstall" });
+    ASSERT_EQ (uninstalled.exitCode, 0) << uninstalled.out << uninstalled.err;
+    for (const auto& gone : { vst3, lv2, home.getChildFile (".local/bin/torvo-render") })
+        EXPECT_FALSE (gone.exists()) << gone.getFullPathName();
+    for (const auto& file : others)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
 }
