@@ -2,9 +2,9 @@
 // measurement, encoding) for a 1-hour stereo 48 kHz file, the whole program as a
 // multiple of real time in CPU time, --jobs 2 against --jobs 1 on 4 files, and the
 // peak memory for a 2-hour file. Every figure is measured in this one run.
-#include "AudioFiles.h"
-#include "HostedTorvo.h"
-#include "Loudness.h"
+#include "files/AudioFiles.h"
+#include "hosting/HostedTorvo.h"
+#include "loudness/Loudness.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

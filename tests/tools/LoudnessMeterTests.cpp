@@ -1,6 +1,6 @@
 // The renderer's loudness meter against libebur128, the reference implementation of EBU
 // R128: integrated loudness, loudness range and the short-term loudness at every hop.
-#include "Loudness.h"
+#include "loudness/Loudness.h"
 #include "support/SpeechLikeSignal.h"
 
 #include <ebur128.h>
@@ -88,7 +88,12 @@ const std::pair<const char*, Maker> signals[] {
     // Low and high in the K-weighting's slopes, and quiet enough to lie near the absolute gate.
     { "low-tone", [] (int channels, double rate) { return tone (channels, rate, 5.0, 40.0, 0.3f); } },
     { "high-quiet-tone", [] (int channels, double rate) { return tone (channels, rate, 5.0, 3000.0, 0.0005f); } },
-    { "silence", [] (int channels, double rate) { return juce::AudioBuffer<float> (channels, (int) rate * 4); } },
+    { "silence", [] (int channels, double rate)
+      {
+          juce::AudioBuffer<float> silence (channels, (int) rate * 4);
+          silence.clear();
+          return silence;
+      } },
     // Shorter than one 400 ms block.
     { "too-short", [] (int channels, double rate) { return tone (channels, rate, 0.35, 1000.0, 0.5f); } },
 };

@@ -1,16 +1,16 @@
 // torvo-render: renders audio through the Torvo-One VST3 plug-in and reports the
 // loudness before and after. See helpText() in Options.cpp, or run with --help.
 
-#include "Batch.h"
-#include "Interruption.h"
-#include "LoudnessTable.h"
-#include "NoOverwrites.h"
+#include "rendering/Batch.h"
+#include "rendering/Interruption.h"
+#include "reporting/LoudnessTable.h"
+#include "files/NoOverwrites.h"
 #include "Options.h"
-#include "OutputFiles.h"
-#include "PrivateDisplay.h"
-#include "RenderSession.h"
-#include "Report.h"
-#include "SpeechDemo.h"
+#include "files/OutputFiles.h"
+#include "hosting/PrivateDisplay.h"
+#include "rendering/RenderSession.h"
+#include "reporting/Report.h"
+#include "rendering/SpeechDemo.h"
 #include "ToolError.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Delivery.h"
+#include "rendering/Delivery.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "files/OutputFiles.h"
+
+#include <juce_core/juce_core.h>
+
+#include <sndfile.h>
+
+#include <memory>
+#include <vector>
+
+struct SndfileCloser
+{
+    void operator() (SNDFILE*) const;
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+// A mono or stereo file in any format libsndfile reads (WAV of any sample type,
+// extensible or RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3), read once from start to end
+// in interleaved blocks. Throws ToolError (bad input) naming the problem.
+class InputAudio final
+{
+public:
+    explicit InputAudio (const juce::File&);
+
+    int channels() const noexcept { return info.channels; }
+    double sampleRate() const noexcept { return info.samplerate; }
+    // The frames the file holds; for a header that claimed more, what is really there.
+    juce::int64 frames() const noexcept { return info.frames; }
+    // True when the header claimed more audio than the file holds.
+    bool headerClaimedMore() const noexcept { return claimedMore; }
+
+    // Fills up to `count` frames; fewer only at the end, 0 after it.
+    int read (float* interleaved, int count);
+
+private:
+    void refill();
+
+    juce::File file;
+    SF_INFO info {};
+    SndfileHandle handle;
+    bool claimedMore = false;
+    // Read ahead in large pieces: a render's blocks are small, and a system call per block
+    // costs more than the block's decoding.
+    std::vector<float> readAhead;
+    int readAheadFrames = 0, readAheadUsed = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InputAudio)
+};
+
+// How an output stores its samples: WAV (32-bit float, or 16/24-bit integer) or FLAC
+// (16 or 24 bits).
+struct Encoding
+{
+    enum class Container { wav, flac };
+    Container container = Container::wav;
+    int bits = 32;
+
+    juce::String extension() const { return container == Container::flac ? ".flac" : ".wav"; }
+};
+
+// The container named ("wav" or "flac") with the bits asked for, 0 meaning the
+// container's default. Throws ToolError (bad arguments) for a pair that cannot be.
+Encoding encodingFor (const juce::String& container, int bits);
+// The container that the output's extension names (.wav or .flac).
+Encoding encodingForFile (const juce::File& output, int bits);
+
+// An audio file that appears at its path only when commit() is called.
+class OutputAudio final
+{
+public:
+    OutputAudio (const juce::File& target, const Encoding&, double sampleRate, int channels);
+
+    // Writes what the file is to hold and leaves that in `interleaved`, for measuring: a
+    // sample that is not a number (NaN or infinite) as 0 and, in a file of integer
+    // samples, every sample on the file's grid and within full scale. Both are counted.
+    void write (float* interleaved, int count);
+    void commit();
+    juce::int64 nonFiniteSamples() const noexcept { return nonFinite; }
+    juce::int64 clippedSamples() const noexcept { return clipped; }
+    // Completes the file but keeps it pending, to be read back before it goes with
+    // this object: a scratch file.
+    const juce::File& closeAsScratch();
+
+private:
+    void toWhatIsWritten (float* samples, int count);
+    void flush();
+
+    PendingOutput pending;
+    SndfileHandle handle;
+    const int channelCount;
+    const float steps; // integer steps per unit of full scale; 0 for float samples
+    juce::int64 nonFinite = 0, clipped = 0;
+    // Written in large pieces, as the input is read.
+    std::vector<float> writeBehind;
+    int writeBehindFrames = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OutputAudio)
+};

@@ -1,0 +1,144 @@
+#include "rendering/Batch.h"
+
+#include "hosting/MessageThread.h"
+#include "files/OutputFiles.h"
+#include "rendering/Progress.h"
+#include "ToolError.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace
+{
+// One fraction per file; the bar shows their mean.
+class BatchProgress final
+{
+public:
+    explicit BatchProgress (size_t files) : done (files, 0.0) {}
+
+    void update (size_t file, double fraction)
+    {
+        double mean = 0.0;
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            done[file] = fraction;
+            for (const auto d : done)
+                mean += d;
+        }
+        bar.update (mean / (double) done.size());
+    }
+
+    ProgressBar bar;
+
+private:
+    std::mutex lock;
+    std::vector<double> done;
+};
+
+// Two inputs with one name (voice.wav, voice.flac) would write one output.
+void checkOutputsAreDistinct (const juce::Array<juce::File>& inputs, const std::vector<juce::File>& outputs)
+{
+    std::map<juce::String, juce::File> seen;
+    for (size_t i = 0; i < outputs.size(); ++i)
+    {
+        const auto& input = inputs.getReference ((int) i);
+        const auto key = outputs[i].getFullPathName();
+        if (const auto other = seen.find (key); other != seen.end())
+            throw ToolError (ExitCode::badArguments, ("inputs " + other->second.getFullPathName() + " and "
+                                                      + input.getFullPathName() + " would both render to " + key).toStdString());
+        seen.emplace (key, input);
+    }
+}
+
+FileResult failure (const juce::File& input, const juce::File& output, ExitCode code, const juce::String& message)
+{
+    FileResult result;
+    result.input = input;
+    result.output = output;
+    result.exitCode = (int) code;
+    result.error = message;
+    return result;
+}
+} // namespace
+
+BatchResults::BatchResults (const juce::Array<juce::File>& inputs)
+    : results ((size_t) inputs.size()), finished ((size_t) inputs.size(), false)
+{
+    for (size_t i = 0; i < results.size(); ++i)
+        results[i].input = inputs[(int) i];
+}
+
+void BatchResults::set (size_t index, FileResult result)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    results[index] = std::move (result);
+    finished[index] = true;
+}
+
+std::vector<FileResult> BatchResults::snapshot (int stoppedWith) const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    auto copy = results;
+    for (size_t i = 0; i < copy.size(); ++i)
+    {
+        if (! finished[i])
+        {
+            copy[i].exitCode = stoppedWith;
+            copy[i].error = "not rendered: the run was stopped";
+        }
+    }
+    return copy;
+}
+
+std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
+{
+    const auto encoding = encodingFor (options.format, options.bits);
+    std::vector<juce::File> outputs;
+    for (const auto& input : options.inputs)
+        outputs.push_back (batchOutputFor (input, options.outputDir, encoding.extension()));
+    checkOutputsAreDistinct (options.inputs, outputs);
+    checkPluginSetup (options);
+
+    // Made only once nothing more can refuse the batch, so that a refused one leaves none.
+    if (! options.outputDir.isDirectory())
+        if (const auto made = options.outputDir.createDirectory(); made.failed())
+            cannotWrite (options.outputDir, made.getErrorMessage());
+    for (const auto& output : outputs)
+        checkCanWrite (output);
+
+    const auto files = outputs.size();
+    BatchProgress progress (files);
+    std::atomic<size_t> next { 0 };
+
+    const auto worker = [&]
+    {
+        for (size_t i; (i = next++) < files;)
+        {
+            const auto& input = options.inputs.getReference ((int) i);
+            try
+            {
+                record.set (i, renderFile ({ input, outputs[i], encoding, options,
+                                             [&progress, i] (double done) { progress.update (i, done); },
+                                             [&progress] (const juce::String& line) { progress.bar.say (line); },
+                                             0.0, {}, {}, {} }));
+            }
+            catch (const ToolError& e)
+            {
+                record.set (i, failure (input, outputs[i], e.code, e.what()));
+                progress.bar.say (e.what());
+            }
+            catch (const std::exception& e)
+            {
+                record.set (i, failure (input, outputs[i], ExitCode::failed, e.what()));
+                progress.bar.say (e.what());
+            }
+            progress.update (i, 1.0);
+        }
+    };
+
+    const auto jobs = (size_t) (options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    runBesideMessageLoop (std::vector<std::function<void()>> (juce::jmin (jobs, files), worker));
+    progress.bar.finish();
+    return record.snapshot ((int) ExitCode::failed);
+}

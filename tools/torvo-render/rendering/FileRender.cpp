@@ -1,0 +1,127 @@
+#include "rendering/FileRender.h"
+
+#include "hosting/HostedTorvo.h"
+#include "hosting/MessageThread.h"
+#include "hosting/ParameterSettings.h"
+#include "hosting/PluginState.h"
+
+#include "processor/TorvoParameters.h"
+
+namespace
+{
+// The delivery gain needs the whole render measured first: the render goes to a
+// scratch file, then comes out once more with the gain, which takes about a quarter
+// of the time.
+constexpr double renderShareWithDelivery = 0.75;
+
+using PluginPointer = std::unique_ptr<juce::AudioPluginInstance>;
+
+PluginPointer setUpPlugin (const Options& options, double sampleRate, int channels)
+{
+    auto plugin = loadTorvo (findBundle (options.bundle), sampleRate, options.blockSize, channels);
+    if (options.loadState != juce::File())
+        loadPluginState (*plugin, options.loadState);
+    applySettings (*plugin, options.settings);
+    return plugin;
+}
+
+juce::StringPairArray settingsOf (juce::AudioPluginInstance& plugin)
+{
+    juce::StringPairArray settings;
+    const auto& params = plugin.getParameters();
+    for (int i = 0; i < (int) std::size (TorvoParameters::allIds); ++i)
+        settings.set (TorvoParameters::allIds[i], params[i]->getCurrentValueAsText());
+    return settings;
+}
+
+// The plug-in lives and goes on the message thread, as JUCE's VST3 host wants; it goes
+// between turns of the loop, after what comes before its unloading.
+struct HostedInstance
+{
+    PluginPointer plugin;
+    std::function<void()> beforeUnload;
+
+    ~HostedInstance()
+    {
+        if (plugin == nullptr)
+            return;
+
+        if (beforeUnload)
+            onMessageThread (beforeUnload);
+        betweenLoopTurns ([unloading = std::shared_ptr<juce::AudioPluginInstance> (std::move (plugin))]() mutable
+        {
+            unloading.reset();
+        });
+    }
+};
+} // namespace
+
+void checkPluginSetup (const Options& options)
+{
+    setUpPlugin (options, 48000.0, 2);
+}
+
+FileResult renderFile (const FileJob& job)
+{
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    FileResult result;
+    result.input = job.input;
+    result.output = job.output;
+
+    InputAudio input (job.input);
+    if (input.headerClaimedMore() && job.warn)
+        job.warn ("input " + job.input.getFullPathName() + ": its header claims more audio than the file holds; rendering the "
+                  + juce::String (input.frames()) + " frames it has");
+    result.durationSeconds = (double) input.frames() / input.sampleRate();
+
+    OutputAudio output (job.output, job.encoding, input.sampleRate(), input.channels());
+    const auto& delivery = job.options.delivery;
+    std::optional<OutputAudio> scratch;
+    if (delivery)
+        scratch.emplace (job.output, encodingFor ("wav", 32), input.sampleRate(), input.channels());
+
+    HostedInstance hosted { nullptr, job.beforeUnload };
+    onMessageThread ([&]
+    {
+        hosted.plugin = setUpPlugin (job.options, input.sampleRate(), input.channels());
+        result.settings = settingsOf (*hosted.plugin);
+        if (job.beforeRender)
+            job.beforeRender (*hosted.plugin);
+    });
+
+    const auto share = delivery ? renderShareWithDelivery : 1.0;
+    const auto rendered = render ({ input, *hosted.plugin, delivery ? *scratch : output, job.options.blockSize,
+                                    job.realTimeTailSeconds,
+                                    [&] (double done) { if (job.onProgress) job.onProgress (done * share); },
+                                    job.options.dualMono });
+    result.in = rendered.input;
+    result.out = rendered.output;
+
+    if (delivery)
+    {
+        result.delivery = deliveryGain (rendered.output, *delivery);
+        InputAudio renderedAudio (scratch->closeAsScratch());
+        result.out = copyWithGain (renderedAudio, result.delivery->gainDb, output, job.options.dualMono,
+                                   [&] (double done) { if (job.onProgress) job.onProgress (share + done * (1.0 - share)); });
+    }
+    output.commit();
+
+    result.nonFiniteSamples = output.nonFiniteSamples() + (scratch ? scratch->nonFiniteSamples() : 0);
+    result.clippedSamples = output.clippedSamples();
+    if (job.warn && result.nonFiniteSamples > 0)
+        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.nonFiniteSamples)
+                  + " samples were not numbers (NaN or infinite) and were written as 0");
+    if (job.warn && result.clippedSamples > 0)
+        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.clippedSamples)
+                  + " samples clipped at full scale");
+
+    onMessageThread ([&]
+    {
+        hosted.plugin->releaseResources();
+        if (job.afterRender)
+            job.afterRender (*hosted.plugin);
+    });
+
+    result.renderSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "files/AudioFiles.h"
+#include "Options.h"
+#include "rendering/Renderer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+// What became of one input: its figures when it rendered, its error when it did not.
+struct FileResult
+{
+    juce::File input, output;
+    int exitCode = 0;
+    juce::String error;
+
+    Loudness in, out; // out: as delivered, after any delivery gain
+    std::optional<DeliveryGain> delivery;
+    juce::StringPairArray settings; // every parameter as the plug-in showed it
+    // Samples written as 0 because they were not numbers, and samples held at full scale.
+    juce::int64 nonFiniteSamples = 0, clippedSamples = 0;
+    double durationSeconds = 0.0, renderSeconds = 0.0;
+};
+
+struct FileJob
+{
+    juce::File input, output;
+    Encoding encoding;
+    const Options& options;
+    ProgressCallback onProgress;
+    // Says something about the file on stderr without ending its render.
+    std::function<void (const juce::String&)> warn;
+    double realTimeTailSeconds = 0.0;
+    // Run on the message thread with the plug-in loaded and set up, before the render
+    // and after it (the output is then written).
+    std::function<void (juce::AudioPluginInstance&)> beforeRender, afterRender;
+    // Run on the message thread just before the plug-in goes, whether the render
+    // ended well or not.
+    std::function<void()> beforeUnload;
+};
+
+// Opens the input, loads a plug-in instance of its own and renders through it, then
+// applies the delivery gain if one is asked for. Call it from a worker thread beside
+// runBesideMessageLoop. Throws ToolError; an output is written whole or not at all.
+FileResult renderFile (const FileJob&);
+
+// Loads the plug-in once with the state and settings asked for, so that a bad one
+// fails before any file is rendered. Call it on the message thread.
+void checkPluginSetup (const Options&);
