@@ -8,16 +8,7 @@
 
 namespace
 {
-struct TraceKernel : ::testing::TestWithParam<SimdTarget>
-{
-    ScopedSimdTarget target { GetParam() };
-
-    void SetUp() override
-    {
-        if (! target.forced)
-            GTEST_SKIP() << "this CPU does not run " << simdTargetName (GetParam());
-    }
-};
+struct TraceKernel : SimdTargetTest {};
 }
 
 // Every form blends exactly as juce::PixelARGB::blend, over rows of any length and on

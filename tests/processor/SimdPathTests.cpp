@@ -14,16 +14,7 @@
 
 namespace
 {
-struct SimdPath : ::testing::TestWithParam<SimdTarget>
-{
-    ScopedSimdTarget target { GetParam() };
-
-    void SetUp() override
-    {
-        if (! target.forced)
-            GTEST_SKIP() << "this CPU does not run " << simdTargetName (GetParam());
-    }
-};
+struct SimdPath : SimdTargetTest {};
 
 // Units in the last place between two floats of the same sign.
 int ulps (float a, float b)

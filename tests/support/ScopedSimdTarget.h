@@ -15,6 +15,18 @@ struct ScopedSimdTarget
     const bool forced;
 };
 
+// A test run once for each instruction set, on that one; skipped where this CPU has none.
+struct SimdTargetTest : ::testing::TestWithParam<SimdTarget>
+{
+    ScopedSimdTarget target { GetParam() };
+
+    void SetUp() override
+    {
+        if (! target.forced)
+            GTEST_SKIP() << "this CPU does not run " << simdTargetName (GetParam());
+    }
+};
+
 inline std::string simdTargetTestName (const ::testing::TestParamInfo<SimdTarget>& info)
 {
     return simdTargetName (info.param);
