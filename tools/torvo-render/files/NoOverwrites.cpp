@@ -5,6 +5,9 @@
 #include "ToolError.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -14,21 +17,18 @@ namespace
     throw ToolError (ExitCode::badArguments, message.toStdString());
 }
 
-// One file whatever the path: through links, and hard links too once it exists.
-bool sameFile (const juce::File& a, const juce::File& b)
+// The same for every path to one file: its device and inode once it exists (through
+// links, hard ones too), else its path with the links resolved.
+std::string identity (const juce::File& file)
 {
-    const std::filesystem::path pathA (a.getFullPathName().toStdString()), pathB (b.getFullPathName().toStdString());
-    std::error_code error;
-    if (std::filesystem::equivalent (pathA, pathB, error))
-        return true;
+    const auto path = file.getFullPathName().toStdString();
+    struct stat status {};
+    if (::stat (path.c_str(), &status) == 0)
+        return "inode " + std::to_string (status.st_dev) + ":" + std::to_string (status.st_ino);
 
-    const auto resolved = [] (const std::filesystem::path& path)
-    {
-        std::error_code ignored;
-        const auto canonical = std::filesystem::weakly_canonical (path, ignored);
-        return ignored ? path : canonical;
-    };
-    return resolved (pathA) == resolved (pathB);
+    std::error_code error;
+    const auto resolved = std::filesystem::weakly_canonical (path, error);
+    return "path " + (error ? path : resolved.string());
 }
 
 bool hasAudioExtension (const juce::File& file)
@@ -73,40 +73,41 @@ std::vector<juce::File> audioOutputs (const Options& options)
 
 void checkNothingIsOverwritten (const Options& options)
 {
-    juce::Array<juce::File> inputs (options.inputs);
-    if (! options.isBatch())
-        inputs.add (options.input);
+    std::map<std::string, juce::File> inputs, outputs;
+    for (const auto& input : options.isBatch() ? options.inputs : juce::Array<juce::File> { options.input })
+        inputs.emplace (identity (input), input);
 
-    const auto outputs = audioOutputs (options);
-    for (const auto& output : outputs)
-        for (const auto& input : inputs)
-            if (sameFile (output, input))
-                refuse ("the output " + output.getFullPathName() + " is the input " + input.getFullPathName()
-                        + "; torvo-render never writes over its input");
+    for (const auto& output : audioOutputs (options))
+    {
+        const auto key = identity (output);
+        if (const auto input = inputs.find (key); input != inputs.end())
+            refuse ("the output " + output.getFullPathName() + " is the input " + input->second.getFullPathName()
+                    + "; torvo-render never writes over its input");
+        outputs.emplace (key, output);
+    }
 
     const SideOutput sides[] { { "--report-json", options.reportJson, "json" },
                                { "--plot", options.plot, "png" },
                                { "--editor-picture", options.editorPicture, "png" },
                                { "--save-state", options.saveState, nullptr } };
 
-    for (size_t i = 0; i < std::size (sides); ++i)
+    std::map<std::string, const char*> earlierSides;
+    for (const auto& side : sides)
     {
-        const auto& side = sides[i];
         if (side.file == juce::File())
             continue;
 
         if (side.extension != nullptr && ! side.file.hasFileExtension (side.extension))
             refuse (juce::String (side.option) + " writes a ." + side.extension + " file, not '" + side.file.getFullPathName() + "'");
 
-        for (const auto& input : inputs)
-            if (sameFile (side.file, input))
-                refuse (juce::String (side.option) + " " + side.file.getFullPathName() + " is an input");
-        for (const auto& output : outputs)
-            if (sameFile (side.file, output))
-                refuse (juce::String (side.option) + " " + side.file.getFullPathName() + " is the audio output");
-        for (size_t j = 0; j < i; ++j)
-            if (sides[j].file != juce::File() && sameFile (side.file, sides[j].file))
-                refuse (juce::String (sides[j].option) + " and " + side.option + " both name " + side.file.getFullPathName());
+        const auto key = identity (side.file);
+        if (inputs.count (key) != 0)
+            refuse (juce::String (side.option) + " " + side.file.getFullPathName() + " is an input");
+        if (outputs.count (key) != 0)
+            refuse (juce::String (side.option) + " " + side.file.getFullPathName() + " is the audio output");
+        if (const auto earlier = earlierSides.find (key); earlier != earlierSides.end())
+            refuse (juce::String (earlier->second) + " and " + side.option + " both name " + side.file.getFullPathName());
+        earlierSides.emplace (key, side.option);
 
         if (hasAudioExtension (side.file) || (side.file.existsAsFile() && holdsAudio (side.file)))
             refuse (juce::String (side.option) + " would write over the audio file " + side.file.getFullPathName());
