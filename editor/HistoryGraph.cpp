@@ -11,7 +11,6 @@ namespace
 constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
 constexpr int editorWidth = 800, editorHeight = 600;
-constexpr int maxEntries = 240;
 constexpr int dashesPerLine = 69;
 
 const juce::Colour legendTextColour { 0xff8090a0 };
@@ -187,15 +186,11 @@ void HistoryGraph::makePicture (float scale)
         drawGrid (g);
     }
 
-    const auto area = (changingArea().toFloat() * scale).getSmallestIntegerContainer();
-    emptyGraph = makeWideRgbImage (area.getWidth(), area.getHeight());
-    graphWithThresholds = makeWideRgbImage (area.getWidth(), area.getHeight());
-    {
-        const juce::Image::BitmapData from (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight());
-        juce::Image::BitmapData to (emptyGraph, juce::Image::BitmapData::writeOnly);
-        copyWidePixels (from, to);
-    }
-    scratch.prepare (area.getWidth(), area.getHeight(), maxEntries);
+    graphArea = (changingArea().toFloat() * scale).getSmallestIntegerContainer();
+    emptyGraph = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
+    graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
+    copyArea (emptyGraph, false);
+    scratch.prepare (graphArea.getWidth(), graphArea.getHeight(), maxEntries);
 
     pictureScale = scale;
     pictureShowsHistory = graphShowsThresholds = false;
@@ -203,7 +198,6 @@ void HistoryGraph::makePicture (float scale)
 
 void HistoryGraph::drawHistory()
 {
-    const auto area = (changingArea().toFloat() * pictureScale).getSmallestIntegerContainer();
     juce::Graphics g (picture);
     g.addTransform (juce::AffineTransform::scale (pictureScale));
     g.reduceClipRegion (changingArea());
@@ -211,11 +205,11 @@ void HistoryGraph::drawHistory()
     // The thresholds move only with their parameters: the graph with them is kept.
     if (graphShowsThresholds)
     {
-        copyArea (graphWithThresholds, area, true);
+        copyArea (graphWithThresholds, true);
     }
     else
     {
-        copyArea (emptyGraph, area, true);
+        copyArea (emptyGraph, true);
 
         for (const auto& threshold : thresholds)
         {
@@ -226,11 +220,11 @@ void HistoryGraph::drawHistory()
             }
         }
 
-        copyArea (graphWithThresholds, area, false);
+        copyArea (graphWithThresholds, false);
         graphShowsThresholds = true;
     }
 
-    drawTraces (area);
+    drawTraces();
 
     for (const auto& entry : legend)
     {
@@ -245,9 +239,9 @@ void HistoryGraph::drawHistory()
     pictureShowsHistory = true;
 }
 
-void HistoryGraph::copyArea (juce::Image& graph, juce::Rectangle<int> area, bool intoPicture)
+void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture)
 {
-    juce::Image::BitmapData inPicture (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
                                        juce::Image::BitmapData::readWrite);
     juce::Image::BitmapData kept (graph, juce::Image::BitmapData::readWrite);
 
@@ -257,11 +251,11 @@ void HistoryGraph::copyArea (juce::Image& graph, juce::Rectangle<int> area, bool
         copyWidePixels (inPicture, kept);
 }
 
-void HistoryGraph::drawTraces (juce::Rectangle<int> area)
+void HistoryGraph::drawTraces()
 {
-    juce::Image::BitmapData pixels (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+    juce::Image::BitmapData pixels (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
                                     juce::Image::BitmapData::readWrite);
-    const auto origin = area.getPosition().toFloat();
+    const auto origin = graphArea.getPosition().toFloat();
 
     for (const auto& trace : traces)
     {

@@ -14,6 +14,9 @@
 class HistoryGraph final
 {
 public:
+    // The most entries a history holds: one every 66 ms for 16 seconds.
+    static constexpr int maxEntries = 240;
+
     HistoryGraph();
 
     // The rectangle, in editor pixels, that holds everything a new entry can change.
@@ -58,9 +61,9 @@ private:
     static bool update (Threshold&, const std::vector<float>& history);
     void makePicture (float scale);
     void drawHistory();
-    void drawTraces (juce::Rectangle<int> area);
+    void drawTraces();
     // Copies between the picture's changing area and an image of the graph kept aside.
-    void copyArea (juce::Image& graph, juce::Rectangle<int> area, bool intoPicture);
+    void copyArea (juce::Image& graph, bool intoPicture);
 
     Trace traces[3];
     Threshold thresholds[2];
@@ -70,6 +73,7 @@ private:
     // thresholds only.
     juce::Image picture, emptyGraph, graphWithThresholds;
     float pictureScale = 0.0f;
+    juce::Rectangle<int> graphArea; // the changing area in the picture's pixels
     bool pictureShowsHistory = false, graphShowsThresholds = false;
     std::vector<juce::Point<float>> devicePoints;
     trace_pixels::Scratch scratch;

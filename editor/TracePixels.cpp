@@ -101,8 +101,11 @@ public:
         }
 
         intervals[first] = next;
-        std::move (intervals + end, intervals + count, intervals + first + 1);
-        count -= end - first - 1;
+        if (end != first + 1)
+        {
+            std::move (intervals + end, intervals + count, intervals + first + 1);
+            count -= end - first - 1;
+        }
     }
 
     int size() const { return count; }
@@ -220,8 +223,8 @@ void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Poi
     const auto left = line.front().x, right = line.back().x;
     const auto firstColumn = juce::jmax (0, (int) std::floor (left));
     const auto endColumn = juce::jmin (pixels.width, (int) std::ceil (right));
-    const auto fullRowsEnd = juce::jmin (pixels.height, (int) std::floor (baseline));
-    const auto baselineCoverage = baseline - std::floor (baseline);
+    const auto baselineRow = (int) std::floor (baseline);
+    const auto fullRowsEnd = juce::jmin (pixels.height, baselineRow);
 
     // Per column, the first row that the area covers whole; edge columns take their
     // pixels here one by one and none in the rows below.
@@ -238,23 +241,35 @@ void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Poi
         const auto top = juce::jmin (yAt (line, segment, centre), baseline);
         const auto width = juce::jmin ((float) column + 1.0f, right) - juce::jmax ((float) column, left);
         const auto fullFrom = juce::jmax (0, (int) std::ceil (top));
+        const auto topRow = (int) std::floor (top);
+        // The part of a row between the top edge and the baseline.
+        const auto share = [top, baseline] (int row)
+        {
+            return juce::jmax (0.0f, juce::jmin ((float) row + 1.0f, baseline) - juce::jmax ((float) row, top));
+        };
+        const auto blendRow = [&] (int row, float coverage)
+        {
+            if (juce::isPositiveAndBelow (row, pixels.height))
+                blend (pixels, column, row, source, coverage);
+        };
 
         if (width >= 1.0f)
         {
-            if (fullFrom > 0 && (float) fullFrom > top && fullFrom - 1 < pixels.height)
-                blend (pixels, column, fullFrom - 1, source, (float) fullFrom - top);
+            // Whole rows go with the others below; the rows of the top edge and of the
+            // baseline, where they cut through a row, here.
+            if (topRow < fullFrom)
+                blendRow (topRow, share (topRow));
+            if (baselineRow != topRow)
+                blendRow (baselineRow, share (baselineRow));
 
             scratch.fullFrom[(size_t) (column - firstColumn)] = fullFrom;
             firstFullRow = juce::jmin (firstFullRow, fullFrom);
         }
         else
         {
-            for (auto row = juce::jmax (0, (int) std::floor (top)); row < fullRowsEnd; ++row)
-                blend (pixels, column, row, source, width * juce::jmin (1.0f, (float) row + 1.0f - top));
+            for (auto row = topRow; (float) row < baseline; ++row)
+                blendRow (row, width * share (row));
         }
-
-        if (baselineCoverage > 0.0f && fullRowsEnd < pixels.height && top < (float) fullRowsEnd)
-            blend (pixels, column, fullRowsEnd, source, width * baselineCoverage);
     }
 
     for (auto row = juce::jmax (0, firstFullRow); row < fullRowsEnd; ++row)

@@ -4,9 +4,14 @@
 # With --uninstall, removes exactly those three and nothing else.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+case "${1:-}" in
+  ""|--uninstall) ;;
+  *) echo "usage: sh install.sh [--uninstall]" >&2; exit 2 ;;
+esac
+
 if [ "${1:-}" = --uninstall ]; then
   for target in "$HOME/.vst3/Torvo-One.vst3" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
-    if [ -e "$target" ]; then
+    if [ -e "$target" ] || [ -L "$target" ]; then
       rm -rf "$target"
       echo "Removed $target"
     fi

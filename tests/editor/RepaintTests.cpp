@@ -304,7 +304,7 @@ TEST_P (PaintAtScale, EditorPaintsThePlainPictureWithTracesOfItsOwn)
 }
 
 // HiDPI hosts also scale by fractions.
-INSTANTIATE_TEST_SUITE_P (HiDpi, PaintAtScale, ::testing::Values (1.0f, 1.5f, 2.0f));
+INSTANTIATE_TEST_SUITE_P (HiDpi, PaintAtScale, ::testing::Values (1.0f, 4.0f / 3.0f, 1.5f, 2.0f));
 
 TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
 {

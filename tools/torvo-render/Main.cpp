@@ -102,12 +102,14 @@ int run (const juce::StringArray& args)
         std::cout << "\n" << batchTable (results, options.delivery);
     };
 
-    // A stopped batch still reports the files it finished.
-    BatchResults record (options.inputs);
-    whenStopped ([&] (int exitCode) { report (record.snapshot (exitCode)); });
-    const auto results = runBatch (options, record);
+    std::vector<FileResult> results;
+    {
+        // A stopped batch still reports the files it finished.
+        BatchResults record (options.inputs);
+        const WhenStopped reportWhenStopped ([&] (int exitCode) { report (record.snapshot (exitCode)); });
+        results = runBatch (options, record);
+    }
     report (results);
-    whenStopped ({});
     // The first failure in input order, so that the code does not depend on timing.
     for (const auto& result : results)
         if (result.exitCode != 0)

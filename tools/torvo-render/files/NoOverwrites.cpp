@@ -4,6 +4,7 @@
 #include "files/OutputFiles.h"
 #include "ToolError.h"
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -40,14 +41,13 @@ bool hasAudioExtension (const juce::File& file)
 bool holdsAudio (const juce::File& file)
 {
     juce::FileInputStream stream (file);
-    char head[4] {};
+    unsigned char head[4] {};
     if (! stream.openedOk() || stream.read (head, 4) != 4)
         return false;
 
-    const juce::String magic (head, 4);
-    const auto first = (unsigned char) head[0], second = (unsigned char) head[1];
-    return magic == "RIFF" || magic == "RF64" || magic == "FORM" || magic == "fLaC" || magic == "OggS"
-        || magic.startsWith ("ID3") || (first == 0xff && (second & 0xe0) == 0xe0);
+    const auto is = [&head] (const char* magic, size_t length) { return std::memcmp (head, magic, length) == 0; };
+    return is ("RIFF", 4) || is ("RF64", 4) || is ("FORM", 4) || is ("fLaC", 4) || is ("OggS", 4) || is ("ID3", 3)
+        || (head[0] == 0xff && (head[1] & 0xe0) == 0xe0);
 }
 
 struct SideOutput
@@ -58,7 +58,9 @@ struct SideOutput
 };
 
 
-std::vector<juce::File> audioOutputs (const Options& options)
+} // namespace
+
+std::vector<juce::File> audioOutputsOf (const Options& options)
 {
     if (! options.isBatch())
         return { options.output };
@@ -69,21 +71,28 @@ std::vector<juce::File> audioOutputs (const Options& options)
         outputs.push_back (batchOutputFor (input, options.outputDir, extension));
     return outputs;
 }
-} // namespace
 
 void checkNothingIsOverwritten (const Options& options)
 {
-    std::map<std::string, juce::File> inputs, outputs;
-    for (const auto& input : options.isBatch() ? options.inputs : juce::Array<juce::File> { options.input })
+    const auto given = options.isBatch() ? options.inputs : juce::Array<juce::File> { options.input };
+    std::map<std::string, juce::File> inputs, outputs; // outputs: to the input each is rendered from
+    for (const auto& input : given)
         inputs.emplace (identity (input), input);
 
-    for (const auto& output : audioOutputs (options))
+    const auto audioOutputs = audioOutputsOf (options);
+    for (size_t i = 0; i < audioOutputs.size(); ++i)
     {
+        const auto& output = audioOutputs[i];
+        const auto& from = given.getReference ((int) i);
         const auto key = identity (output);
         if (const auto input = inputs.find (key); input != inputs.end())
             refuse ("the output " + output.getFullPathName() + " is the input " + input->second.getFullPathName()
                     + "; torvo-render never writes over its input");
-        outputs.emplace (key, output);
+        // Two inputs with one name (voice.wav, voice.flac) would write one output.
+        if (const auto other = outputs.find (key); other != outputs.end())
+            refuse ("inputs " + other->second.getFullPathName() + " and " + from.getFullPathName()
+                    + " would both render to " + output.getFullPathName());
+        outputs.emplace (key, from);
     }
 
     const SideOutput sides[] { { "--report-json", options.reportJson, "json" },

@@ -1,12 +1,12 @@
 #include "rendering/Batch.h"
 
-#include "hosting/MessageThread.h"
+#include "files/NoOverwrites.h"
 #include "files/OutputFiles.h"
+#include "hosting/MessageThread.h"
 #include "rendering/Progress.h"
 #include "ToolError.h"
 
 #include <atomic>
-#include <map>
 #include <mutex>
 
 namespace
@@ -35,21 +35,6 @@ private:
     std::mutex lock;
     std::vector<double> done;
 };
-
-// Two inputs with one name (voice.wav, voice.flac) would write one output.
-void checkOutputsAreDistinct (const juce::Array<juce::File>& inputs, const std::vector<juce::File>& outputs)
-{
-    std::map<juce::String, juce::File> seen;
-    for (size_t i = 0; i < outputs.size(); ++i)
-    {
-        const auto& input = inputs.getReference ((int) i);
-        const auto key = outputs[i].getFullPathName();
-        if (const auto other = seen.find (key); other != seen.end())
-            throw ToolError (ExitCode::badArguments, ("inputs " + other->second.getFullPathName() + " and "
-                                                      + input.getFullPathName() + " would both render to " + key).toStdString());
-        seen.emplace (key, input);
-    }
-}
 
 FileResult failure (const juce::File& input, const juce::File& output, ExitCode code, const juce::String& message)
 {
@@ -94,10 +79,7 @@ std::vector<FileResult> BatchResults::snapshot (int stoppedWith) const
 std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
 {
     const auto encoding = encodingFor (options.format, options.bits);
-    std::vector<juce::File> outputs;
-    for (const auto& input : options.inputs)
-        outputs.push_back (batchOutputFor (input, options.outputDir, encoding.extension()));
-    checkOutputsAreDistinct (options.inputs, outputs);
+    const auto outputs = audioOutputsOf (options);
     checkPluginSetup (options);
 
     // Made only once nothing more can refuse the batch, so that a refused one leaves none.

@@ -28,11 +28,12 @@ void watchForSignals()
     while (::read (signalPipe[0], &signal, 1) != 1)
         ;
 
-    removePendingOutputs();
     const auto* name = signal == SIGINT ? "\ntorvo-render: interrupted (SIGINT)\n" : "\ntorvo-render: terminated (SIGTERM)\n";
     [[maybe_unused]] const auto written = ::write (STDERR_FILENO, name, std::strlen (name));
 
     {
+        // A closed pipe downstream (a stopped `| tee`) must not change the exit code.
+        std::signal (SIGPIPE, SIG_IGN);
         const std::lock_guard<std::mutex> guard (lastWordsLock);
         if (lastWords)
         {
@@ -47,16 +48,23 @@ void watchForSignals()
         }
     }
 
+    removePendingOutputs();
     // Nothing else is cleaned up: the other threads may hold any lock at this point.
     std::cout.flush();
     ::_exit (128 + signal);
 }
 } // namespace
 
-void whenStopped (std::function<void (int)> words)
+WhenStopped::WhenStopped (std::function<void (int)> words)
 {
     const std::lock_guard<std::mutex> guard (lastWordsLock);
     lastWords = std::move (words);
+}
+
+WhenStopped::~WhenStopped()
+{
+    const std::lock_guard<std::mutex> guard (lastWordsLock);
+    lastWords = nullptr;
 }
 
 void stopCleanlyOnSignals()
