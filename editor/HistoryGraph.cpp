@@ -1,6 +1,5 @@
 #include "editor/HistoryGraph.h"
 
-#include "editor/WideRgbImage.h"
 #include "skins/TorvoFont.h"
 
 #include <iterator>
@@ -11,6 +10,7 @@ namespace
 constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
 constexpr int editorWidth = 800, editorHeight = 600;
+constexpr int maxEntries = 240;
 constexpr int dashesPerLine = 69;
 
 const juce::Colour legendTextColour { 0xff8090a0 };
@@ -56,10 +56,12 @@ HistoryGraph::HistoryGraph()
       thresholds { { juce::Colour (0xffe8a84a).withAlpha (0.75f), 1.5f },
                    { juce::Colour (0xffe8e8e8).withAlpha (0.55f), 1.0f } }
 {
-    // Room for full buffers, so that no entry makes anything grow.
+    // Room for full buffers, so that no entry makes the shapes grow: three coordinates
+    // per point, and the area's two corners and its close.
+    for (auto* path : { &traces[0].line, &traces[1].line, &traces[2].line, &spareLine })
+        path->preallocateSpace (3 * maxEntries);
     for (auto& trace : traces)
-        trace.ys.reserve (maxEntries);
-    devicePoints.reserve (maxEntries);
+        trace.area.preallocateSpace (3 * maxEntries + 7);
     for (auto& threshold : thresholds)
         threshold.dashes.preallocateSpace (13 * dashesPerLine);
 
@@ -112,31 +114,43 @@ bool HistoryGraph::update (const std::vector<float>& input, const std::vector<fl
                            const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
                            const std::vector<float>& compThreshold)
 {
-    auto thresholdsMoved = update (thresholds[0], compThreshold);
-    thresholdsMoved = update (thresholds[1], lowThreshold) || thresholdsMoved;
-    auto changed = update (traces[0], input) || thresholdsMoved;
-    changed = update (traces[1], output) || changed;
-    changed = update (traces[2], leveller) || changed;
-
-    graphShowsThresholds = graphShowsThresholds && ! thresholdsMoved;
-    pictureShowsHistory = pictureShowsHistory && ! changed;
-    return changed;
+    auto changed = update (thresholds[0], compThreshold);
+    changed = update (thresholds[1], lowThreshold) || changed;
+    changed = update (traces[0], input, spareLine) || changed;
+    changed = update (traces[1], output, spareLine) || changed;
+    return update (traces[2], leveller, spareLine) || changed;
 }
 
-bool HistoryGraph::update (Trace& trace, const std::vector<float>& history)
+bool HistoryGraph::update (Trace& trace, const std::vector<float>& history, juce::Path& spare)
 {
-    // Values off the scale run along its edge.
-    auto changed = trace.ys.size() != history.size();
-    trace.ys.resize (history.size());
-
+    // The line through all entries, oldest first; values off the scale run along its edge.
+    spare.clear();
     for (size_t i = 0; i < history.size(); ++i)
     {
-        const auto y = yForDb (history[i], trace.bottomDb, trace.topDb);
-        changed = changed || y != trace.ys[i];
-        trace.ys[i] = y;
+        const juce::Point<float> point (xForEntry (i), yForDb (history[i], trace.bottomDb, trace.topDb));
+        if (i == 0)
+            spare.startNewSubPath (point);
+        else
+            spare.lineTo (point);
     }
 
-    return changed;
+    if (trace.shown == ! history.empty() && spare == trace.line)
+        return false;
+
+    trace.shown = ! history.empty();
+    trace.line.swapWithPath (spare);
+
+    // The area under the line, down to the bottom edge.
+    trace.area.clear();
+    if (trace.shown)
+    {
+        trace.area.addPath (trace.line);
+        trace.area.lineTo (xForEntry (history.size() - 1), bottom);
+        trace.area.lineTo (xForEntry (0), bottom);
+        trace.area.closeSubPath();
+    }
+
+    return true;
 }
 
 bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& history)
@@ -161,70 +175,30 @@ bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& histo
 
 void HistoryGraph::paint (juce::Graphics& g)
 {
-    // Made at the pixel scale of the screen it is shown on, and made again when that changes.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    paintBackground (g);
 
-    if (scale != pictureScale)
-        makePicture (scale);
+    if (! g.clipRegionIntersects (changingArea()))
+        return;
 
-    if (! pictureShowsHistory && g.clipRegionIntersects (changingArea()))
-        drawHistory();
-
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
-}
-
-void HistoryGraph::makePicture (float scale)
-{
-    picture = makeWideRgbImage (juce::roundToInt ((float) editorWidth * scale), juce::roundToInt ((float) editorHeight * scale));
+    for (const auto& threshold : thresholds)
     {
-        juce::Graphics g (picture);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.fillAll (juce::Colours::black);
-        g.setColour (juce::Colour (0xff0d1117));
-        g.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
-        drawGrid (g);
-    }
-
-    graphArea = (changingArea().toFloat() * scale).getSmallestIntegerContainer();
-    emptyGraph = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
-    graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
-    copyArea (emptyGraph, false);
-    scratch.prepare (graphArea.getWidth(), graphArea.getHeight(), maxEntries);
-
-    pictureScale = scale;
-    pictureShowsHistory = graphShowsThresholds = false;
-}
-
-void HistoryGraph::drawHistory()
-{
-    juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::scale (pictureScale));
-    g.reduceClipRegion (changingArea());
-
-    // The thresholds move only with their parameters: the graph with them is kept.
-    if (graphShowsThresholds)
-    {
-        copyArea (graphWithThresholds, true);
-    }
-    else
-    {
-        copyArea (emptyGraph, true);
-
-        for (const auto& threshold : thresholds)
+        if (threshold.shown)
         {
-            if (threshold.shown)
-            {
-                g.setColour (threshold.colour);
-                g.fillPath (threshold.dashes);
-            }
+            g.setColour (threshold.colour);
+            g.fillPath (threshold.dashes);
         }
-
-        copyArea (graphWithThresholds, false);
-        graphShowsThresholds = true;
     }
 
-    drawTraces();
+    for (const auto& trace : traces)
+    {
+        if (trace.shown)
+        {
+            g.setColour (trace.colour.withAlpha (0.07f));
+            g.fillPath (trace.area);
+            g.setColour (trace.colour.withAlpha (0.85f));
+            g.strokePath (trace.line, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    }
 
     for (const auto& entry : legend)
     {
@@ -235,36 +209,28 @@ void HistoryGraph::drawHistory()
         g.setColour (legendTextColour);
         entry.text.draw (g);
     }
-
-    pictureShowsHistory = true;
 }
 
-void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture)
+void HistoryGraph::paintBackground (juce::Graphics& g)
 {
-    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
-                                       juce::Image::BitmapData::readWrite);
-    juce::Image::BitmapData kept (graph, juce::Image::BitmapData::readWrite);
+    // Made at the pixel scale of the screen it is shown on, and made again when that changes.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    if (intoPicture)
-        copyWidePixels (kept, inPicture);
-    else
-        copyWidePixels (inPicture, kept);
-}
-
-void HistoryGraph::drawTraces()
-{
-    juce::Image::BitmapData pixels (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
-                                    juce::Image::BitmapData::readWrite);
-    const auto origin = graphArea.getPosition().toFloat();
-
-    for (const auto& trace : traces)
+    if (scale != backgroundScale)
     {
-        devicePoints.clear();
-        for (size_t i = 0; i < trace.ys.size(); ++i)
-            devicePoints.push_back (juce::Point<float> (xForEntry (i), trace.ys[i]) * pictureScale - origin);
+        background = juce::Image (juce::Image::RGB, juce::roundToInt ((float) editorWidth * scale),
+                                  juce::roundToInt ((float) editorHeight * scale), false);
+        juce::Graphics imageGraphics (background);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
 
-        trace_pixels::fillAreaUnder (pixels, devicePoints, bottom * pictureScale - origin.y,
-                                     trace.colour.withAlpha (0.07f), scratch);
-        trace_pixels::strokeLine (pixels, devicePoints, 1.5f * pictureScale, trace.colour.withAlpha (0.85f), scratch);
+        imageGraphics.fillAll (juce::Colours::black);
+        imageGraphics.setColour (juce::Colour (0xff0d1117));
+        imageGraphics.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
+        drawGrid (imageGraphics);
+
+        backgroundScale = scale;
     }
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
 }
