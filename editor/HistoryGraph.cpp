@@ -1,5 +1,6 @@
 #include "editor/HistoryGraph.h"
 
+#include "editor/WideRgbImage.h"
 #include "skins/TorvoFont.h"
 
 #include <iterator>
@@ -10,7 +11,6 @@ namespace
 constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
 constexpr int editorWidth = 800, editorHeight = 600;
-constexpr int maxEntries = 240;
 constexpr int dashesPerLine = 69;
 
 const juce::Colour legendTextColour { 0xff8090a0 };
@@ -56,12 +56,10 @@ HistoryGraph::HistoryGraph()
       thresholds { { juce::Colour (0xffe8a84a).withAlpha (0.75f), 1.5f },
                    { juce::Colour (0xffe8e8e8).withAlpha (0.55f), 1.0f } }
 {
-    // Room for full buffers, so that no entry makes the shapes grow: three coordinates
-    // per point, and the area's two corners and its close.
-    for (auto* path : { &traces[0].line, &traces[1].line, &traces[2].line, &spareLine })
-        path->preallocateSpace (3 * maxEntries);
+    // Room for full buffers, so that no entry makes anything grow.
     for (auto& trace : traces)
-        trace.area.preallocateSpace (3 * maxEntries + 7);
+        trace.ys.reserve (maxEntries);
+    devicePoints.reserve (maxEntries);
     for (auto& threshold : thresholds)
         threshold.dashes.preallocateSpace (13 * dashesPerLine);
 
@@ -114,43 +112,31 @@ bool HistoryGraph::update (const std::vector<float>& input, const std::vector<fl
                            const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
                            const std::vector<float>& compThreshold)
 {
-    auto changed = update (thresholds[0], compThreshold);
-    changed = update (thresholds[1], lowThreshold) || changed;
-    changed = update (traces[0], input, spareLine) || changed;
-    changed = update (traces[1], output, spareLine) || changed;
-    return update (traces[2], leveller, spareLine) || changed;
+    auto thresholdsMoved = update (thresholds[0], compThreshold);
+    thresholdsMoved = update (thresholds[1], lowThreshold) || thresholdsMoved;
+    auto changed = update (traces[0], input) || thresholdsMoved;
+    changed = update (traces[1], output) || changed;
+    changed = update (traces[2], leveller) || changed;
+
+    graphShowsThresholds = graphShowsThresholds && ! thresholdsMoved;
+    pictureShowsHistory = pictureShowsHistory && ! changed;
+    return changed;
 }
 
-bool HistoryGraph::update (Trace& trace, const std::vector<float>& history, juce::Path& spare)
+bool HistoryGraph::update (Trace& trace, const std::vector<float>& history)
 {
-    // The line through all entries, oldest first; values off the scale run along its edge.
-    spare.clear();
+    // Values off the scale run along its edge.
+    auto changed = trace.ys.size() != history.size();
+    trace.ys.resize (history.size());
+
     for (size_t i = 0; i < history.size(); ++i)
     {
-        const juce::Point<float> point (xForEntry (i), yForDb (history[i], trace.bottomDb, trace.topDb));
-        if (i == 0)
-            spare.startNewSubPath (point);
-        else
-            spare.lineTo (point);
+        const auto y = yForDb (history[i], trace.bottomDb, trace.topDb);
+        changed = changed || y != trace.ys[i];
+        trace.ys[i] = y;
     }
 
-    if (trace.shown == ! history.empty() && spare == trace.line)
-        return false;
-
-    trace.shown = ! history.empty();
-    trace.line.swapWithPath (spare);
-
-    // The area under the line, down to the bottom edge.
-    trace.area.clear();
-    if (trace.shown)
-    {
-        trace.area.addPath (trace.line);
-        trace.area.lineTo (xForEntry (history.size() - 1), bottom);
-        trace.area.lineTo (xForEntry (0), bottom);
-        trace.area.closeSubPath();
-    }
-
-    return true;
+    return changed;
 }
 
 bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& history)
@@ -175,30 +161,70 @@ bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& histo
 
 void HistoryGraph::paint (juce::Graphics& g)
 {
-    paintBackground (g);
+    // Made at the pixel scale of the screen it is shown on, and made again when that changes.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    if (! g.clipRegionIntersects (changingArea()))
-        return;
+    if (scale != pictureScale)
+        makePicture (scale);
 
-    for (const auto& threshold : thresholds)
+    if (! pictureShowsHistory && g.clipRegionIntersects (changingArea()))
+        drawHistory();
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void HistoryGraph::makePicture (float scale)
+{
+    picture = makeWideRgbImage (juce::roundToInt ((float) editorWidth * scale), juce::roundToInt ((float) editorHeight * scale));
     {
-        if (threshold.shown)
-        {
-            g.setColour (threshold.colour);
-            g.fillPath (threshold.dashes);
-        }
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.fillAll (juce::Colours::black);
+        g.setColour (juce::Colour (0xff0d1117));
+        g.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
+        drawGrid (g);
     }
 
-    for (const auto& trace : traces)
+    graphArea = (changingArea().toFloat() * scale).getSmallestIntegerContainer();
+    emptyGraph = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
+    graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
+    copyArea (emptyGraph, false);
+    scratch.prepare (graphArea.getWidth(), graphArea.getHeight(), maxEntries);
+
+    pictureScale = scale;
+    pictureShowsHistory = graphShowsThresholds = false;
+}
+
+void HistoryGraph::drawHistory()
+{
+    juce::Graphics g (picture);
+    g.addTransform (juce::AffineTransform::scale (pictureScale));
+    g.reduceClipRegion (changingArea());
+
+    // The thresholds move only with their parameters: the graph with them is kept.
+    if (graphShowsThresholds)
     {
-        if (trace.shown)
-        {
-            g.setColour (trace.colour.withAlpha (0.07f));
-            g.fillPath (trace.area);
-            g.setColour (trace.colour.withAlpha (0.85f));
-            g.strokePath (trace.line, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        }
+        copyArea (graphWithThresholds, true);
     }
+    else
+    {
+        copyArea (emptyGraph, true);
+
+        for (const auto& threshold : thresholds)
+        {
+            if (threshold.shown)
+            {
+                g.setColour (threshold.colour);
+                g.fillPath (threshold.dashes);
+            }
+        }
+
+        copyArea (graphWithThresholds, false);
+        graphShowsThresholds = true;
+    }
+
+    drawTraces();
 
     for (const auto& entry : legend)
     {
@@ -209,28 +235,36 @@ void HistoryGraph::paint (juce::Graphics& g)
         g.setColour (legendTextColour);
         entry.text.draw (g);
     }
+
+    pictureShowsHistory = true;
 }
 
-void HistoryGraph::paintBackground (juce::Graphics& g)
+void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture)
 {
-    // Made at the pixel scale of the screen it is shown on, and made again when that changes.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
+                                       juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData kept (graph, juce::Image::BitmapData::readWrite);
 
-    if (scale != backgroundScale)
+    if (intoPicture)
+        copyWidePixels (kept, inPicture);
+    else
+        copyWidePixels (inPicture, kept);
+}
+
+void HistoryGraph::drawTraces()
+{
+    juce::Image::BitmapData pixels (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
+                                    juce::Image::BitmapData::readWrite);
+    const auto origin = graphArea.getPosition().toFloat();
+
+    for (const auto& trace : traces)
     {
-        background = juce::Image (juce::Image::RGB, juce::roundToInt ((float) editorWidth * scale),
-                                  juce::roundToInt ((float) editorHeight * scale), false);
-        juce::Graphics imageGraphics (background);
-        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        devicePoints.clear();
+        for (size_t i = 0; i < trace.ys.size(); ++i)
+            devicePoints.push_back (juce::Point<float> (xForEntry (i), trace.ys[i]) * pictureScale - origin);
 
-        imageGraphics.fillAll (juce::Colours::black);
-        imageGraphics.setColour (juce::Colour (0xff0d1117));
-        imageGraphics.fillRoundedRectangle (juce::Rectangle<float> (left, top, width, height), 6.0f);
-        drawGrid (imageGraphics);
-
-        backgroundScale = scale;
+        trace_pixels::fillAreaUnder (pixels, devicePoints, bottom * pictureScale - origin.y,
+                                     trace.colour.withAlpha (0.07f), scratch);
+        trace_pixels::strokeLine (pixels, devicePoints, 1.5f * pictureScale, trace.colour.withAlpha (0.85f), scratch);
     }
-
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
 }

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "editor/TracePixels.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
 // What the editor paints itself: a black background and, below the controls, the graph
 // of the level history with its grid, labels, threshold lines, traces and legend.
-// What never changes is painted once into an image at the screen's pixel scale, and the
-// shapes that follow the history are rebuilt in place when an entry arrives, so that
-// painting makes nothing.
+// The whole picture is kept in an image at the screen's pixel scale. What never changes
+// is painted into it once; when an entry changes the graph, its area is put back as it
+// was and what follows the history is drawn over it, the traces by their own pixels.
 class HistoryGraph final
 {
 public:
+    // The most entries a history holds: one every 66 ms for 16 seconds.
+    static constexpr int maxEntries = 240;
+
     HistoryGraph();
 
     // The rectangle, in editor pixels, that holds everything a new entry can change.
@@ -31,8 +36,7 @@ private:
 
         juce::Colour colour;
         float bottomDb, topDb;
-        bool shown = false;
-        juce::Path line, area;
+        std::vector<float> ys; // of each entry, oldest first, in editor pixels
     };
 
     struct Threshold
@@ -53,15 +57,24 @@ private:
         juce::GlyphArrangement text;
     };
 
-    static bool update (Trace&, const std::vector<float>& history, juce::Path& spare);
+    static bool update (Trace&, const std::vector<float>& history);
     static bool update (Threshold&, const std::vector<float>& history);
-    void paintBackground (juce::Graphics&);
+    void makePicture (float scale);
+    void drawHistory();
+    void drawTraces();
+    // Copies between the picture's changing area and an image of the graph kept aside.
+    void copyArea (juce::Image& graph, bool intoPicture);
 
     Trace traces[3];
     Threshold thresholds[2];
     LegendEntry legend[5];
-    juce::Path spareLine;
 
-    juce::Image background;
-    float backgroundScale = 0.0f;
+    // The editor; its changing area with nothing that follows the history, and with the
+    // thresholds only.
+    juce::Image picture, emptyGraph, graphWithThresholds;
+    float pictureScale = 0.0f;
+    juce::Rectangle<int> graphArea; // the changing area in the picture's pixels
+    bool pictureShowsHistory = false, graphShowsThresholds = false;
+    std::vector<juce::Point<float>> devicePoints;
+    trace_pixels::Scratch scratch;
 };

@@ -82,6 +82,8 @@ private:
 
     // Oldest entry first, at most historyLength entries: one every second timer tick.
     static constexpr size_t historyLength = 240;
+    // The graph has room for every entry, so that a tick never makes it grow.
+    static_assert (historyLength <= (size_t) HistoryGraph::maxEntries);
     std::vector<float> inputHistory;
     std::vector<float> outputHistory;
     std::vector<float> levellerHistory;

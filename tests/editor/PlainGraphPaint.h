@@ -7,7 +7,8 @@
 #include <vector>
 
 // The editor's own picture drawn the plain way, everything afresh on every paint: the
-// reference that the editor's cached and prebuilt drawing must match pixel for pixel.
+// reference that the editor's cached and prebuilt drawing must match: pixel for pixel
+// but on the traces, which the editor draws by its own pixels.
 namespace plain_graph_paint
 {
 constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;

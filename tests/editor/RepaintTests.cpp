@@ -1,7 +1,8 @@
 // The editor repaints only what a timer tick changed. Painting just those areas onto
 // the picture of the tick before, as a window does, must give the same pixels as
 // painting the whole editor afresh, and the editor's own picture must be the one the
-// plain paint, rebuilding everything every time, gives.
+// plain paint, rebuilding everything every time, gives: the same pixels but on the
+// traces, which the editor draws by its own pixels, and there nearly the same.
 #include "EditorInspector.h"
 #include "PlainGraphPaint.h"
 #include "support/ProcessorHelpers.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 
 namespace
 {
@@ -51,6 +54,66 @@ juce::String difference (const juce::Image& actual, const juce::Image& expected)
     return juce::String (count) + " pixels differ, the first at " + first.toString()
          + ": " + a.getPixelColour (first.x, first.y).toDisplayString (true)
          + " instead of " + b.getPixelColour (first.x, first.y).toDisplayString (true);
+}
+
+// How far the editor's picture is from the plain paint's. Away from the traces (more
+// than a pixel from anything the plain paint's traces touch) no pixel may differ; on
+// them, the mean difference of each colour channel over the graph and the largest.
+struct TraceDifference
+{
+    juce::String awayFromTheTraces;
+    double meanLevels = 0.0;
+    int largestLevels = 0;
+};
+
+TraceDifference traceDifference (const juce::Image& actual, const juce::Image& expected,
+                                 const juce::Image& expectedWithoutTraces, juce::Rectangle<int> graph)
+{
+    const juce::Image::BitmapData a (actual, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (expected, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData plain (expectedWithoutTraces, juce::Image::BitmapData::readOnly);
+
+    const auto nearTraces = [&] (int x, int y)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (juce::isPositiveAndBelow (x + dx, b.width) && juce::isPositiveAndBelow (y + dy, b.height)
+                    && b.getPixelColour (x + dx, y + dy) != plain.getPixelColour (x + dx, y + dy))
+                    return true;
+        return false;
+    };
+
+    TraceDifference result;
+    auto away = 0;
+    juce::Point<int> first;
+    double sums[3] {};
+
+    for (int y = 0; y < a.height; ++y)
+    {
+        for (int x = 0; x < a.width; ++x)
+        {
+            const auto p = a.getPixelColour (x, y), q = b.getPixelColour (x, y);
+            if (p == q)
+                continue;
+
+            if (! nearTraces (x, y) && away++ == 0)
+                first = { x, y };
+
+            const int differences[] { std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()) };
+            for (int c = 0; c < 3; ++c)
+            {
+                sums[c] += differences[c];
+                result.largestLevels = juce::jmax (result.largestLevels, differences[c]);
+            }
+        }
+    }
+
+    if (away > 0)
+        result.awayFromTheTraces = juce::String (away) + " pixels differ away from the traces, the first at " + first.toString();
+    for (const auto sum : sums)
+        result.meanLevels = juce::jmax (result.meanLevels, sum / (double) (graph.getWidth() * graph.getHeight()));
+    return result;
 }
 
 // A window's picture of the editor, kept between repaints.
@@ -186,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P (HiDpi, RepaintAtScale, ::testing::Values (1.0f, 2.0f))
 
 struct PaintAtScale : RepaintFixture, ::testing::WithParamInterface<float> {};
 
-TEST_P (PaintAtScale, EditorPaintsWhatThePlainPaintPaints)
+TEST_P (PaintAtScale, EditorPaintsThePlainPictureWithTracesOfItsOwn)
 {
     const auto scale = GetParam();
     const auto render = [&] (const std::function<void (juce::Graphics&)>& paint)
@@ -200,9 +263,13 @@ TEST_P (PaintAtScale, EditorPaintsWhatThePlainPaintPaints)
     const std::vector<float>* const histories[5] { &EditorInspector::history (*editor, 0), &EditorInspector::history (*editor, 1),
                                                    &EditorInspector::history (*editor, 2), &EditorInspector::history (*editor, 3),
                                                    &EditorInspector::history (*editor, 4) };
+    const std::vector<float> none;
+    const std::vector<float>* const thresholdsOnly[5] { &none, &none, &none, histories[3], histories[4] };
+    const auto graph = (juce::Rectangle<float> (56.0f, 320.0f, 688.0f, 240.0f) * scale).getSmallestIntegerContainer();
 
     juce::Random random (11);
     const auto level = [&random] (float low, float high) { return low + (high - low) * random.nextFloat(); };
+    TraceDifference worst;
 
     // From no entries, through a filling history, to one that scrolls; levels beyond
     // every scale and thresholds that move.
@@ -217,17 +284,27 @@ TEST_P (PaintAtScale, EditorPaintsWhatThePlainPaintPaints)
         if (t > 0)
             editor->timerCallback();
 
-        if (t % 20 == 0 || t >= 530)
+        // A lone entry shows no trace.
+        if (t % 20 == 0 || t == 2 || t >= 530)
         {
-            ASSERT_EQ (difference (render ([&] (juce::Graphics& g) { editor->paint (g); }),
-                                   render ([&] (juce::Graphics& g) { plain_graph_paint::paint (g, histories); })), "")
-                << "after tick " << t;
+            const auto d = traceDifference (render ([&] (juce::Graphics& g) { editor->paint (g); }),
+                                            render ([&] (juce::Graphics& g) { plain_graph_paint::paint (g, histories); }),
+                                            render ([&] (juce::Graphics& g) { plain_graph_paint::paint (g, thresholdsOnly); }),
+                                            graph);
+            ASSERT_EQ (d.awayFromTheTraces, "") << "after tick " << t;
+            ASSERT_LE (d.meanLevels, 1.0) << "after tick " << t;
+            ASSERT_LE (d.largestLevels, 48) << "after tick " << t;
+            worst.meanLevels = juce::jmax (worst.meanLevels, d.meanLevels);
+            worst.largestLevels = juce::jmax (worst.largestLevels, d.largestLevels);
         }
     }
+
+    std::cout << "traces at scale " << scale << ": mean difference at most " << worst.meanLevels
+              << " levels per channel over the graph, largest " << worst.largestLevels << " levels\n";
 }
 
 // HiDPI hosts also scale by fractions.
-INSTANTIATE_TEST_SUITE_P (HiDpi, PaintAtScale, ::testing::Values (1.0f, 1.5f, 2.0f));
+INSTANTIATE_TEST_SUITE_P (HiDpi, PaintAtScale, ::testing::Values (1.0f, 4.0f / 3.0f, 1.5f, 2.0f));
 
 TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
 {
