@@ -3,15 +3,19 @@
 #include "hosting/ScreenGrab.h"
 #include "ToolError.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 // Long enough for the plug-in to open its window and for several of its 33 ms timer ticks.
 constexpr int settleMs = 600;
 } // namespace
 
-void runMessageLoopFor (int milliseconds)
+void waitForEditorToSettle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    jassert (! juce::MessageManager::getInstance()->isThisTheMessageThread());
+    std::this_thread::sleep_for (std::chrono::milliseconds (settleMs));
 }
 
 EditorOnScreen::EditorOnScreen (juce::AudioPluginInstance& plugin)
@@ -24,13 +28,11 @@ EditorOnScreen::EditorOnScreen (juce::AudioPluginInstance& plugin)
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    runMessageLoopFor (settleMs);
 }
 
 EditorOnScreen::~EditorOnScreen() = default;
 
 juce::Image EditorOnScreen::picture()
 {
-    runMessageLoopFor (settleMs);
     return grabScreenArea (editor->getScreenBounds());
 }

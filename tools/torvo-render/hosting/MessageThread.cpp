@@ -1,17 +1,20 @@
 #include "hosting/MessageThread.h"
 
-#include "hosting/EditorOnScreen.h"
-
 #include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace
 {
 constexpr int pollMs = 20;
+
+// JUCE 7's Linux loop keeps the callbacks due in a turn in one list: a loop run inside
+// one of its turns refills that list, and the outer turn goes on to call freed callbacks.
+bool loopIsRunning = false;
 
 std::mutex pendingLock;
 std::vector<std::function<void()>> pendingBetweenTurns;
@@ -54,14 +57,18 @@ void onMessageThread (const std::function<void()>& work)
 
 void runBesideMessageLoop (const std::vector<std::function<void()>>& tasks)
 {
-    std::atomic<size_t> running { tasks.size() };
+    if (loopIsRunning)
+        throw std::logic_error ("the message loop must not run inside one of its own turns");
+    const juce::ScopedValueSetter<bool> running (loopIsRunning, true);
+
+    std::atomic<size_t> unfinished { tasks.size() };
     std::vector<std::thread> threads;
     for (const auto& task : tasks)
-        threads.emplace_back ([&task, &running] { task(); --running; });
+        threads.emplace_back ([&task, &unfinished] { task(); --unfinished; });
 
-    while (running > 0)
+    while (unfinished > 0)
     {
-        runMessageLoopFor (pollMs);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (pollMs);
         runPendingBetweenTurns();
     }
     for (auto& thread : threads)

@@ -12,6 +12,7 @@ void onMessageThread (const std::function<void()>& work);
 
 // Runs each task on a thread of its own while this (the message) thread runs the
 // message loop; returns when all are done, and what they left for between turns too.
+// Never call it, nor anything else that runs the loop, inside one of the loop's turns.
 void runBesideMessageLoop (const std::vector<std::function<void()>>& tasks);
 
 // Called from another thread, runs `work` on the message thread between two turns of the

@@ -85,9 +85,9 @@ FileResult renderFile (const FileJob& job)
     {
         hosted.plugin = setUpPlugin (job.options, input.sampleRate(), input.channels());
         result.settings = settingsOf (*hosted.plugin);
-        if (job.beforeRender)
-            job.beforeRender (*hosted.plugin);
     });
+    if (job.beforeRender)
+        job.beforeRender (*hosted.plugin);
 
     const auto share = delivery ? renderShareWithDelivery : 1.0;
     const auto rendered = render ({ input, *hosted.plugin, delivery ? *scratch : output, job.options.blockSize,
@@ -115,12 +115,9 @@ FileResult renderFile (const FileJob& job)
         job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.clippedSamples)
                   + " samples clipped at full scale");
 
-    onMessageThread ([&]
-    {
-        hosted.plugin->releaseResources();
-        if (job.afterRender)
-            job.afterRender (*hosted.plugin);
-    });
+    onMessageThread ([&] { hosted.plugin->releaseResources(); });
+    if (job.afterRender)
+        job.afterRender (*hosted.plugin);
 
     result.renderSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     return result;

@@ -32,8 +32,9 @@ struct FileJob
     // Says something about the file on stderr without ending its render.
     std::function<void (const juce::String&)> warn;
     double realTimeTailSeconds = 0.0;
-    // Run on the message thread with the plug-in loaded and set up, before the render
-    // and after it (the output is then written).
+    // Run on the rendering thread with the plug-in loaded and set up, before the render
+    // and after it (the output is then written); what needs the message thread goes
+    // there with onMessageThread.
     std::function<void (juce::AudioPluginInstance&)> beforeRender, afterRender;
     // Run on the message thread just before the plug-in goes, whether the render
     // ended well or not.

@@ -32,15 +32,19 @@ FileResult runRenderSession (const Options& options)
                         wantsPicture ? editorHistorySeconds : 0.0,
                         [&] (juce::AudioPluginInstance& plugin)
                         {
-                            if (wantsPicture)
-                                editor = std::make_unique<EditorOnScreen> (plugin);
+                            if (! wantsPicture)
+                                return;
+                            onMessageThread ([&] { editor = std::make_unique<EditorOnScreen> (plugin); });
+                            waitForEditorToSettle();
                         },
                         [&] (juce::AudioPluginInstance& plugin)
                         {
                             if (options.saveState != juce::File())
-                                savePluginState (plugin, options.saveState);
-                            if (editor != nullptr)
-                                picture = editor->picture();
+                                onMessageThread ([&] { savePluginState (plugin, options.saveState); });
+                            if (editor == nullptr)
+                                return;
+                            waitForEditorToSettle();
+                            onMessageThread ([&] { picture = editor->picture(); });
                         },
                         [&] { editor.reset(); } };
 
