@@ -168,3 +168,107 @@ TEST_F (RenderToolTest, AStoppedBatchReportsTheFilesItFinished)
     EXPECT_TRUE (run.out.contains ("not rendered: the run was stopped")) << run.out;
     EXPECT_EQ (out.findChildFiles (juce::File::findFiles, false, "*").size(), 2) << "the finished files stay, no temporary file";
 }
+
+namespace
+{
+struct EncodedFormat
+{
+    const char* name;
+    int format;
+};
+
+// Each format the tool reads, as its writers leave it.
+constexpr EncodedFormat everyInputFormat[] {
+    { "voice.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16 },     { "voice.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16 },
+    { "voice.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24 },   { "voice.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16 },
+    { "voice.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS },     { "voice.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS },
+    { "voice.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III },
+};
+
+constexpr double voiceSeconds = 4.0;
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (file.loadFileAsData (bytes));
+    return bytes;
+}
+
+void keepBytes (const juce::File& file, const juce::MemoryBlock& bytes, size_t count)
+{
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), juce::jmin (count, bytes.getSize())));
+}
+} // namespace
+
+TEST_F (RenderToolTest, AFileCutShortRendersWhatItHoldsWithOneWarningInEveryFormat)
+{
+    for (const auto& f : everyInputFormat)
+    {
+        SCOPED_TRACE (f.name);
+        const auto input = dir.getChildFile (f.name);
+        writeSound (input, f.format, speechLikeSignal (2, 48000.0, voiceSeconds), 48000.0);
+        const auto whole = bytesOf (input);
+        keepBytes (input, whole, whole.getSize() * 6 / 10);
+        const auto output = dir.getChildFile (juce::String (f.name) + "-out.wav");
+
+        const auto run = render ({}, input, output);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto frames = readSound (output).audio.getNumSamples();
+        EXPECT_GT (frames, 48000.0 * voiceSeconds * 0.4);
+        EXPECT_LT (frames, 48000.0 * voiceSeconds * 0.7);
+        EXPECT_EQ (run.err, "torvo-render: input " + input.getFullPathName()
+                                + ": its header claims more audio than the file holds; rendering the " + juce::String (frames)
+                                + " frames it has\n");
+    }
+}
+
+// No audio that decodes, or damage before the end: refused with one line of the tool's
+// own, whatever the decoder had to say, and nothing written.
+TEST_F (RenderToolTest, AFileWithNoAudioOrDamagedInTheMiddleIsRefusedWithOneLine)
+{
+    const auto program = dir.getChildFile ("program.mp3");
+    ASSERT_TRUE (juce::File ("/bin/ls").copyFileTo (program));
+    const auto headerOnly = dir.getChildFile ("header-only.flac");
+    writeSound (headerOnly, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, speechLikeSignal (2, 48000.0, voiceSeconds), 48000.0);
+    keepBytes (headerOnly, bytesOf (headerOnly), 100);
+
+    const std::pair<juce::File, juce::String> refusals[] {
+        { program, "not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)" },
+        { headerOnly, "no audio in it" },
+    };
+    for (const auto& [input, problem] : refusals)
+    {
+        SCOPED_TRACE (input.getFileName());
+        const auto output = dir.getChildFile ("refused.wav");
+        const auto run = render ({}, input, output);
+        EXPECT_EQ (run.exitCode, 3);
+        EXPECT_EQ (run.err, "torvo-render: input " + input.getFullPathName() + ": " + problem + "\n");
+        EXPECT_FALSE (output.exists());
+    }
+
+    // Formats with frames a decoder checks; in PCM any bytes are audio.
+    for (const auto& f : everyInputFormat)
+    {
+        if ((f.format & SF_FORMAT_SUBMASK) <= SF_FORMAT_PCM_32)
+            continue;
+        SCOPED_TRACE (f.name);
+        const auto input = dir.getChildFile (f.name);
+        writeSound (input, f.format, speechLikeSignal (2, 48000.0, voiceSeconds), 48000.0);
+        auto bytes = bytesOf (input);
+        for (auto i = bytes.getSize() / 2; i < bytes.getSize() / 2 + 1500; ++i)
+            bytes[i] = (char) (i * 37 + 11);
+        keepBytes (input, bytes, bytes.getSize());
+        const auto output = dir.getChildFile (juce::String (f.name) + "-out.wav");
+
+        const auto run = render ({}, input, output);
+        EXPECT_EQ (run.exitCode, 3);
+        const auto prefix = "torvo-render: input " + input.getFullPathName() + ": damaged ";
+        ASSERT_TRUE (run.err.startsWith (prefix) && run.err.endsWith (" s into its audio\n")) << run.err;
+        const auto seconds = run.err.fromFirstOccurrenceOf (prefix, false, false).getDoubleValue();
+        // Where the audio stops decoding: an Ogg decoder skips to the next page it can read
+        // and stops further on.
+        EXPECT_GT (seconds, voiceSeconds * 0.3);
+        EXPECT_LT (seconds, voiceSeconds * 0.9);
+        EXPECT_FALSE (output.exists());
+    }
+}

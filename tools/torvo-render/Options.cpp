@@ -175,6 +175,8 @@ range, true peak). Input: WAV (16/24/32-bit integer, 32/64-bit float, extensible
 RF64), AIFF, FLAC, Ogg Vorbis, Opus or MP3, mono or stereo, any sample rate. Output:
 WAV (32-bit float unless --bits says otherwise) or FLAC (24-bit unless --bits says
 otherwise), by the output's extension, with the input's channels, rate and length.
+An input that ends before its header says is rendered as far as it goes, with a
+warning; one that holds no audio, or is damaged before its end, is refused.
 
 Without INPUT, makes a spoken-word test file with espeak-ng (phrases at uneven
 levels, with pauses), renders it with the default settings and writes the output,
@@ -217,7 +219,7 @@ Options:
   -h, --help             show this text
 
 Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values,
-3 input not found or not readable audio, 4 plug-in bundle missing or not loadable,
+3 input not found, not audio or damaged, 4 plug-in bundle missing or not loadable,
 5 an output cannot be written, 130/143 stopped by SIGINT/SIGTERM. A batch exits with
 the code of its first failed file in input order. Outputs are written whole or not
 at all; a stopped run removes its unfinished files, and a stopped batch still prints

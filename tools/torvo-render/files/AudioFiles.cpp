@@ -1,5 +1,7 @@
 #include "files/AudioFiles.h"
 
+#include "files/MpegAudio.h"
+#include "files/SndfileDecoder.h"
 #include "ToolError.h"
 
 #include <algorithm>
@@ -20,19 +22,6 @@ constexpr int ioChunkFrames = 16384;
     throw ToolError (ExitCode::badArguments, problem.toStdString());
 }
 
-// libsndfile reads only the audio a WAV or AIFF file holds when its header claims more
-// (a crashed recorder's, or the 0xFFFFFFFF of a stream), and says so only in its log,
-// as "data : <claimed> (should be <present>)" ("SSND" for AIFF).
-bool logSaysHeaderClaimedMore (SNDFILE* handle)
-{
-    char log[8192] {};
-    sf_command (handle, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
-    for (const auto& line : juce::StringArray::fromLines (log))
-        if ((line.startsWith ("data") || line.startsWith ("SSND")) && line.contains ("(should be"))
-            return true;
-    return false;
-}
-
 int majorFormat (const Encoding& encoding)
 {
     // RF64 that turns itself into an extensible WAV when the audio fits in 4 GB.
@@ -43,12 +32,14 @@ int sampleFormat (int bits)
 {
     return bits == 16 ? SF_FORMAT_PCM_16 : bits == 24 ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
 }
-} // namespace
 
-void SndfileCloser::operator() (SNDFILE* handle) const
+std::unique_ptr<AudioDecoder> decoderFor (const juce::File& file)
 {
-    sf_close (handle);
+    if (startsAsMpegAudio (file))
+        return std::make_unique<MpegDecoder> (file);
+    return std::make_unique<SndfileDecoder> (file);
 }
+} // namespace
 
 InputAudio::InputAudio (const juce::File& f) : file (f)
 {
@@ -57,16 +48,16 @@ InputAudio::InputAudio (const juce::File& f) : file (f)
     if (file.isDirectory() || ! file.hasReadAccess())
         badInput (file, "cannot read it");
 
-    handle.reset (sf_open (file.getFullPathName().toRawUTF8(), SFM_READ, &info));
-    if (handle == nullptr)
-        badInput (file, "not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)");
-    if (info.channels < 1 || info.channels > 2)
-        badInput (file, juce::String (info.channels) + " channels; mono or stereo expected");
-    if (info.frames <= 0)
-        badInput (file, "no audio in it");
-    claimedMore = logSaysHeaderClaimedMore (handle.get());
-    readAhead.resize ((size_t) (ioChunkFrames * info.channels));
+    decoder = decoderFor (file);
+    channelCount = decoder->channels();
+    rate = decoder->sampleRate();
+    length = decoder->claimedFrames();
+    if (channelCount < 1 || channelCount > 2)
+        badInput (file, juce::String (channelCount) + " channels; mono or stereo expected");
+    readAhead.resize ((size_t) (ioChunkFrames * channelCount));
 }
+
+InputAudio::~InputAudio() = default;
 
 int InputAudio::read (float* interleaved, int count)
 {
@@ -81,8 +72,8 @@ int InputAudio::read (float* interleaved, int count)
         }
 
         const auto frames = juce::jmin (count - done, readAheadFrames - readAheadUsed);
-        std::copy_n (readAhead.data() + (size_t) (readAheadUsed * channels()), (size_t) (frames * channels()),
-                     interleaved + (size_t) (done * channels()));
+        std::copy_n (readAhead.data() + (size_t) (readAheadUsed * channelCount), (size_t) (frames * channelCount),
+                     interleaved + (size_t) (done * channelCount));
         readAheadUsed += frames;
         done += frames;
     }
@@ -91,11 +82,24 @@ int InputAudio::read (float* interleaved, int count)
 
 void InputAudio::refill()
 {
-    const auto got = sf_readf_float (handle.get(), readAhead.data(), ioChunkFrames);
-    if (got < 0 || sf_error (handle.get()) != SF_ERR_NO_ERROR)
-        badInput (file, juce::String ("cannot read on: ") + sf_strerror (handle.get()));
-    readAheadFrames = (int) got;
     readAheadUsed = 0;
+    readAheadFrames = ended ? 0 : decoder->read (readAhead.data(), ioChunkFrames);
+    framesRead += readAheadFrames;
+    if (readAheadFrames == 0 && ! ended)
+        checkHowItEnded();
+}
+
+void InputAudio::checkHowItEnded()
+{
+    ended = true;
+    if (framesRead == 0)
+        badInput (file, "no audio in it");
+
+    const auto ending = decoder->howItEnded (framesRead);
+    if (ending == AudioDecoder::Ending::damaged)
+        badInput (file, "damaged " + juce::String ((double) framesRead / rate, 2) + " s into its audio");
+    claimedMore = ending == AudioDecoder::Ending::cutShort;
+    length = framesRead;
 }
 
 Encoding encodingFor (const juce::String& container, int bits)

@@ -1,33 +1,33 @@
 #pragma once
 
 #include "files/OutputFiles.h"
+#include "files/SndfileHandle.h"
 
 #include <juce_core/juce_core.h>
-
-#include <sndfile.h>
 
 #include <memory>
 #include <vector>
 
-struct SndfileCloser
-{
-    void operator() (SNDFILE*) const;
-};
-using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+class AudioDecoder;
 
-// A mono or stereo file in any format libsndfile reads (WAV of any sample type,
-// extensible or RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3), read once from start to end
-// in interleaved blocks. Throws ToolError (bad input) naming the problem.
+// A mono or stereo file in any format the tool reads (WAV of any sample type, extensible
+// or RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3), read once from start to end in
+// interleaved blocks. Throws ToolError (bad input) naming the problem: on opening when
+// the file is no audio the tool reads, and while reading when it holds no audio that
+// decodes or is damaged before its end. A file that ends before its header says gives
+// the audio it holds.
 class InputAudio final
 {
 public:
     explicit InputAudio (const juce::File&);
+    ~InputAudio();
 
-    int channels() const noexcept { return info.channels; }
-    double sampleRate() const noexcept { return info.samplerate; }
-    // The frames the file holds; for a header that claimed more, what is really there.
-    juce::int64 frames() const noexcept { return info.frames; }
-    // True when the header claimed more audio than the file holds.
+    int channels() const noexcept { return channelCount; }
+    double sampleRate() const noexcept { return rate; }
+    // The frames the header claims, 0 when it does not say; once read to the end, the
+    // frames the file held.
+    juce::int64 frames() const noexcept { return length; }
+    // Once read to the end: true when the header claimed more audio than the file holds.
     bool headerClaimedMore() const noexcept { return claimedMore; }
 
     // Fills up to `count` frames; fewer only at the end, 0 after it.
@@ -35,11 +35,14 @@ public:
 
 private:
     void refill();
+    void checkHowItEnded();
 
     juce::File file;
-    SF_INFO info {};
-    SndfileHandle handle;
-    bool claimedMore = false;
+    std::unique_ptr<AudioDecoder> decoder;
+    int channelCount = 0;
+    double rate = 0.0;
+    juce::int64 length = 0, framesRead = 0;
+    bool claimedMore = false, ended = false;
     // Read ahead in large pieces: a render's blocks are small, and a system call per block
     // costs more than the block's decoding.
     std::vector<float> readAhead;

@@ -69,10 +69,6 @@ FileResult renderFile (const FileJob& job)
     result.output = job.output;
 
     InputAudio input (job.input);
-    if (input.headerClaimedMore() && job.warn)
-        job.warn ("input " + job.input.getFullPathName() + ": its header claims more audio than the file holds; rendering the "
-                  + juce::String (input.frames()) + " frames it has");
-    result.durationSeconds = (double) input.frames() / input.sampleRate();
 
     OutputAudio output (job.output, job.encoding, input.sampleRate(), input.channels());
     const auto& delivery = job.options.delivery;
@@ -96,6 +92,11 @@ FileResult renderFile (const FileJob& job)
                                     job.options.dualMono });
     result.in = rendered.input;
     result.out = rendered.output;
+    // Known only once the decoder has been through the whole file.
+    result.durationSeconds = (double) input.frames() / input.sampleRate();
+    if (input.headerClaimedMore() && job.warn)
+        job.warn ("input " + job.input.getFullPathName() + ": its header claims more audio than the file holds; rendering the "
+                  + juce::String (input.frames()) + " frames it has");
 
     if (delivery)
     {

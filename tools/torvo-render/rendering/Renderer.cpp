@@ -72,7 +72,8 @@ std::unique_ptr<LoudnessMeter> meterFor (int channels, double sampleRate, bool d
 
 void reportProgress (const ProgressCallback& onProgress, juce::int64 position, juce::int64 length)
 {
-    if (onProgress)
+    // A file whose header does not give its length shows no progress.
+    if (onProgress && length > 0)
         onProgress (juce::jmin (1.0, (double) position / (double) length));
 }
 } // namespace

@@ -1,0 +1,73 @@
+#include "files/SndfileDecoder.h"
+
+#include "ToolError.h"
+
+namespace
+{
+// libsndfile reads only the audio a WAV, RF64 or AIFF file holds when its header claims
+// more (a crashed recorder's, or the 0xFFFFFFFF of a stream), and says so only in its
+// log, in lines such as " SSND : 768008 (should be 460786)".
+bool logSaysHeaderClaimedMore (SNDFILE* handle)
+{
+    char log[8192] {};
+    sf_command (handle, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
+    for (const auto& line : juce::StringArray::fromLines (log))
+    {
+        const auto claimed = line.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("(", false, false).trim();
+        const auto present = line.fromFirstOccurrenceOf ("(should be", false, false).upToFirstOccurrenceOf (")", false, false).trim();
+        if (present.isNotEmpty() && std::strtoull (claimed.toRawUTF8(), nullptr, 0) > std::strtoull (present.toRawUTF8(), nullptr, 0))
+            return true;
+    }
+    return false;
+}
+
+TrackedFile& fileOf (void* userData)
+{
+    return *static_cast<TrackedFile*> (userData);
+}
+
+SF_VIRTUAL_IO fileAccess()
+{
+    SF_VIRTUAL_IO access {};
+    access.get_filelen = [] (void* file) -> sf_count_t { return fileOf (file).length(); };
+    access.seek = [] (sf_count_t offset, int whence, void* file) -> sf_count_t { return fileOf (file).seek (offset, whence); };
+    access.read = [] (void* into, sf_count_t bytes, void* file) -> sf_count_t
+    {
+        const auto got = fileOf (file).read (into, (size_t) bytes);
+        return got < 0 ? 0 : got;
+    };
+    access.write = [] (const void*, sf_count_t, void*) -> sf_count_t { return 0; };
+    access.tell = [] (void* file) -> sf_count_t { return fileOf (file).position(); };
+    return access;
+}
+} // namespace
+
+SndfileDecoder::SndfileDecoder (const juce::File& source) : file (source)
+{
+    auto access = fileAccess();
+    handle.reset (sf_open_virtual (&access, SFM_READ, &info, &file));
+    if (handle == nullptr)
+        throw ToolError (ExitCode::badInput, ("input " + source.getFullPathName()
+                                              + ": not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)")
+                                                 .toStdString());
+    claimedMore = logSaysHeaderClaimedMore (handle.get());
+}
+
+int SndfileDecoder::read (float* interleaved, int count)
+{
+    if (failed)
+        return 0;
+    const auto got = sf_readf_float (handle.get(), interleaved, count);
+    failed = got < 0 || sf_error (handle.get()) != SF_ERR_NO_ERROR;
+    return got < 0 ? 0 : (int) got;
+}
+
+AudioDecoder::Ending SndfileDecoder::howItEnded (juce::int64 framesDecoded) const
+{
+    if (! failed && ! claimedMore && lengthKnown() && framesDecoded >= info.frames)
+        return Ending::whole;
+    // An Ogg stream whose last page gave its length has its end: what is missing was lost
+    // on the way there, where its decoder skipped over damage to the end of the file.
+    const auto oggWithItsEnd = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && lengthKnown();
+    return file.atEnd() && ! oggWithItsEnd ? Ending::cutShort : Ending::damaged;
+}
