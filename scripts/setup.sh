@@ -9,7 +9,7 @@ packages=(
   juce-modules-source juce-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
   xvfb xauth x11-apps
   libebur128-dev libsndfile1-dev libmpg123-dev espeak-ng
   libhwy-dev

@@ -1,20 +1,19 @@
 // What an LV2 host reads of the built Torvo-One.lv2 bundle, through Debian's lilv.
 #include "lv2/Lv2Host.h"
+#include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
-#include <lv2/patch/patch.h>
 #include <lv2/presets/presets.h>
 #include <lv2/units/units.h>
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <map>
 
 namespace
 {
-constexpr const char* rdfValue = "http://www.w3.org/1999/02/22-rdf-syntax-ns#value";
-constexpr const char* rdfsLabel = "http://www.w3.org/2000/01/rdf-schema#label";
 constexpr const char* doapHomepage = "http://usefulinc.com/ns/doap#homepage";
 
 struct Lv2Bundle : ::testing::Test
@@ -22,18 +21,6 @@ struct Lv2Bundle : ::testing::Test
     Lv2World lv2 { builtLv2SearchPath() };
 
     void SetUp() override { ASSERT_NE (lv2.plugin, nullptr) << "no " << torvoLv2Uri << " in " << builtLv2SearchPath(); }
-
-    std::optional<float> number (const LilvNode* subject, const char* predicate) const
-    {
-        auto* value = lilv_world_get (lv2.world, subject, lv2.uri (predicate), nullptr);
-        std::optional<float> result;
-        if (value != nullptr && lilv_node_is_float (value))
-            result = lilv_node_as_float (value);
-        else if (value != nullptr && lilv_node_is_int (value))
-            result = (float) lilv_node_as_int (value);
-        lilv_node_free (value);
-        return result;
-    }
 
     std::string text (const LilvNode* subject, const char* predicate) const
     {
@@ -69,95 +56,159 @@ TEST_F (Lv2Bundle, NameClassVendorAndHomepage)
     EXPECT_EQ (lilv_nodes_size (presets), 0u);
     lilv_nodes_free (presets);
 
+    Lv2World mono { builtLv2SearchPath(), torvoMonoLv2Uri };
+    ASSERT_NE (mono.plugin, nullptr);
+    auto* monoName = lilv_plugin_get_name (mono.plugin);
+    EXPECT_STREQ (lilv_node_as_string (monoName), "Torvo-One (Mono)");
+    lilv_node_free (monoName);
+
     auto* bundle = lilv_file_uri_parse (lilv_node_as_uri (lilv_plugin_get_bundle_uri (plugin)), nullptr);
     EXPECT_EQ (juce::File (bundle), juce::File (TORVO_LV2_BUNDLE));
     lilv_free (bundle);
 }
 
-TEST_F (Lv2Bundle, StereoAudioPortsControlAtomPortsAndTheEnabledSwitch)
+namespace
 {
-    struct Port
-    {
-        const char* symbol;
-        const char* kind;
-        bool input;
-    };
-    const Port ports[] = {
-        { "audio_in_1", LV2_CORE__AudioPort, true },   { "audio_in_2", LV2_CORE__AudioPort, true },
-        { "audio_out_1", LV2_CORE__AudioPort, false }, { "audio_out_2", LV2_CORE__AudioPort, false },
-        { "in", LV2_ATOM__AtomPort, true },            { "out", LV2_ATOM__AtomPort, false },
-        { "latency", LV2_CORE__ControlPort, false },   { "freeWheeling", LV2_CORE__ControlPort, true },
-        { "enabled", LV2_CORE__ControlPort, true },
-    };
+struct Control
+{
+    const char* symbol;
+    const char* name;
+    float minimum, maximum, defaultValue;
+    bool decibels;
+    std::vector<std::string> choices;  // scale point labels for the values 0, 1, 2 ...
+};
 
-    ASSERT_EQ (lilv_plugin_get_num_ports (lv2.plugin), std::size (ports));
-    for (uint32_t i = 0; i < std::size (ports); ++i)
-    {
-        SCOPED_TRACE (ports[i].symbol);
-        const auto* port = lilv_plugin_get_port_by_index (lv2.plugin, i);
-        EXPECT_STREQ (lilv_node_as_string (lilv_port_get_symbol (lv2.plugin, port)), ports[i].symbol);
-        EXPECT_TRUE (lilv_port_is_a (lv2.plugin, port, lv2.uri (ports[i].kind)));
-        EXPECT_TRUE (lilv_port_is_a (lv2.plugin, port, lv2.uri (ports[i].input ? LV2_CORE__InputPort : LV2_CORE__OutputPort)));
-    }
+// The eight parameters, in the processor's order, then the enabled switch.
+const Control inputControls[] = {
+    { "input_gain", "Input Gain", -12.0f, 12.0f, 0.0f, true, {} },
+    { "low_gain", "Low Gain", 0.0f, 18.0f, 6.0f, true, {} },
+    { "low_threshold", "Low Threshold", -48.0f, -12.0f, -24.0f, true, {} },
+    { "comp_threshold", "Comp Threshold", -48.0f, 0.0f, 0.0f, true, {} },
+    { "comp_ratio", "Comp Ratio", 0.0f, 2.0f, 0.0f, false, { "Soft", "Hard", "Limiter" } },
+    { "comp_attack", "Comp Attack", 0.0f, 1.0f, 0.0f, false, { "Fast", "Slow" } },
+    { "comp_release", "Comp Release", 0.0f, 1.0f, 0.0f, false, { "Fast", "Slow" } },
+    { "makeup_gain", "Makeup Gain", -12.0f, 12.0f, 0.0f, true, {} },
+    { "enabled", "Enabled", 0.0f, 1.0f, 1.0f, false, {} },
+};
 
-    const auto* enabled = lilv_plugin_get_port_by_designation (lv2.plugin, lv2.uri (LV2_CORE__InputPort),
-                                                               lv2.uri (LV2_CORE_PREFIX "enabled"));
-    ASSERT_NE (enabled, nullptr);
-    EXPECT_STREQ (lilv_node_as_string (lilv_port_get_symbol (lv2.plugin, enabled)), "enabled");
+const char* const levelSymbols[] = { "input_level", "leveller_boost", "gain_reduction", "output_level" };
 }
 
-TEST_F (Lv2Bundle, ParametersWithPlainRangesDefaultsUnitsAndScalePoints)
+// Every port as a host lists it, for both plug-ins: the controls first, the same in each,
+// then the audio.
+TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndStereo)
 {
-    struct Parameter
+    for (const auto* uri : { torvoLv2Uri, torvoMonoLv2Uri })
     {
-        const char* id;
-        const char* label;
-        float minimum, maximum, defaultValue;
-        std::vector<std::string> choices;  // scale point labels for the values 0, 1, 2 ...
-    };
-    const Parameter expected[] = {
-        { "INPUT_GAIN", "Input Gain", -12.0f, 12.0f, 0.0f, {} },
-        { "LOW_GAIN", "Low Gain", 0.0f, 18.0f, 6.0f, {} },
-        { "LOW_THRESHOLD", "Low Threshold", -48.0f, -12.0f, -24.0f, {} },
-        { "COMP_THRESHOLD", "Comp Threshold", -48.0f, 0.0f, 0.0f, {} },
-        { "COMP_RATIO", "Comp Ratio", 0.0f, 2.0f, 0.0f, { "Soft", "Hard", "Limiter" } },
-        { "COMP_ATTACK", "Comp Attack", 0.0f, 1.0f, 0.0f, { "Fast", "Slow" } },
-        { "COMP_RELEASE", "Comp Release", 0.0f, 1.0f, 0.0f, { "Fast", "Slow" } },
-        { "MAKEUP_GAIN", "Makeup Gain", -12.0f, 12.0f, 0.0f, {} },
-    };
+        SCOPED_TRACE (uri);
+        Lv2World world { builtLv2SearchPath(), uri };
+        ASSERT_NE (world.plugin, nullptr);
+        const auto* plugin = world.plugin;
+        const auto channels = std::string (uri) == torvoLv2Uri ? 2u : 1u;
+        const auto controlCount = (uint32_t) (std::size (inputControls) + std::size (levelSymbols));
+        ASSERT_EQ (lilv_plugin_get_num_ports (plugin), controlCount + 2 * channels);
 
-    auto* writable = lilv_world_find_nodes (lv2.world, lilv_plugin_get_uri (lv2.plugin), lv2.uri (LV2_PATCH__writable), nullptr);
-    EXPECT_EQ (lilv_nodes_size (writable), std::size (expected));
-    lilv_nodes_free (writable);
-
-    for (const auto& p : expected)
-    {
-        SCOPED_TRACE (p.id);
-        const auto* property = lv2.uri ((std::string (torvoLv2Uri) + ":" + p.id).c_str());
-        EXPECT_TRUE (lilv_world_ask (lv2.world, lilv_plugin_get_uri (lv2.plugin), lv2.uri (LV2_PATCH__writable), property));
-        EXPECT_EQ (text (property, rdfsLabel), p.label);
-        EXPECT_EQ (text (property, "http://www.w3.org/2000/01/rdf-schema#range"), LV2_ATOM__Float);
-        EXPECT_EQ (number (property, LV2_CORE__minimum), p.minimum);
-        EXPECT_EQ (number (property, LV2_CORE__maximum), p.maximum);
-        EXPECT_EQ (number (property, LV2_CORE__default), p.defaultValue);
-
-        const auto isChoice = ! p.choices.empty();
-        EXPECT_EQ (text (property, LV2_UNITS__unit), isChoice ? "" : LV2_UNITS__db);
-        EXPECT_EQ (lilv_world_ask (lv2.world, property, lv2.uri (LV2_CORE__portProperty), lv2.uri (LV2_CORE__enumeration)), isChoice);
-
-        // Each scale point in plain units, as the host sends the value back.
-        std::map<float, std::string> points;
-        auto* scalePoints = lilv_world_find_nodes (lv2.world, property, lv2.uri (LV2_CORE__scalePoint), nullptr);
-        LILV_FOREACH (nodes, i, scalePoints)
+        const auto is = [&] (const LilvPort* port, const char* kind) { return lilv_port_is_a (plugin, port, world.uri (kind)); };
+        const auto symbolAt = [&] (uint32_t index)
         {
-            const auto* point = lilv_nodes_get (scalePoints, i);
-            points[number (point, rdfValue).value_or (-1.0f)] = text (point, rdfsLabel);
-        }
-        lilv_nodes_free (scalePoints);
+            return std::string (lilv_node_as_string (lilv_port_get_symbol (plugin, lilv_plugin_get_port_by_index (plugin, index))));
+        };
 
-        std::map<float, std::string> expectedPoints;
-        for (size_t i = 0; i < p.choices.size(); ++i)
-            expectedPoints[(float) i] = p.choices[i];
-        EXPECT_EQ (points, expectedPoints);
+        for (uint32_t i = 0; i < std::size (inputControls); ++i)
+        {
+            const auto& c = inputControls[i];
+            SCOPED_TRACE (c.symbol);
+            const auto* port = lilv_plugin_get_port_by_index (plugin, i);
+            EXPECT_EQ (symbolAt (i), c.symbol);
+            EXPECT_TRUE (is (port, LV2_CORE__InputPort) && is (port, LV2_CORE__ControlPort));
+            auto* name = lilv_port_get_name (plugin, port);
+            EXPECT_STREQ (lilv_node_as_string (name), c.name);
+            lilv_node_free (name);
+
+            LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
+            lilv_port_get_range (plugin, port, &defaultValue, &minimum, &maximum);
+            EXPECT_EQ (lilv_node_as_float (minimum), c.minimum);
+            EXPECT_EQ (lilv_node_as_float (maximum), c.maximum);
+            EXPECT_EQ (lilv_node_as_float (defaultValue), c.defaultValue);
+            for (auto* node : { defaultValue, minimum, maximum })
+                lilv_node_free (node);
+
+            auto* units = lilv_port_get_value (plugin, port, world.uri (LV2_UNITS__unit));
+            EXPECT_EQ (lilv_nodes_size (units), c.decibels ? 1u : 0u);
+            if (c.decibels && lilv_nodes_size (units) == 1)
+            {
+                EXPECT_STREQ (lilv_node_as_uri (lilv_nodes_get_first (units)), LV2_UNITS__db);
+            }
+            lilv_nodes_free (units);
+
+            const auto isChoice = ! c.choices.empty();
+            EXPECT_EQ (lilv_port_has_property (plugin, port, world.uri (LV2_CORE__enumeration)), isChoice);
+            EXPECT_EQ (lilv_port_has_property (plugin, port, world.uri (LV2_CORE__integer)), ! c.decibels);
+
+            std::map<float, std::string> points, expectedPoints;
+            auto* scalePoints = lilv_port_get_scale_points (plugin, port);
+            LILV_FOREACH (scale_points, p, scalePoints)
+            {
+                const auto* point = lilv_scale_points_get (scalePoints, p);
+                points[lilv_node_as_float (lilv_scale_point_get_value (point))]
+                    = lilv_node_as_string (lilv_scale_point_get_label (point));
+            }
+            lilv_scale_points_free (scalePoints);
+            for (size_t v = 0; v < c.choices.size(); ++v)
+                expectedPoints[(float) v] = c.choices[v];
+            EXPECT_EQ (points, expectedPoints);
+        }
+
+        const auto* enabled = lilv_plugin_get_port_by_designation (plugin, world.uri (LV2_CORE__InputPort),
+                                                                   world.uri (LV2_CORE_PREFIX "enabled"));
+        ASSERT_NE (enabled, nullptr);
+        EXPECT_EQ (lilv_port_get_index (plugin, enabled), 8u);
+        EXPECT_TRUE (lilv_port_has_property (plugin, enabled, world.uri (LV2_CORE__toggled)));
+
+        for (uint32_t i = 0; i < std::size (levelSymbols); ++i)
+        {
+            const auto index = (uint32_t) std::size (inputControls) + i;
+            const auto* port = lilv_plugin_get_port_by_index (plugin, index);
+            EXPECT_EQ (symbolAt (index), levelSymbols[i]);
+            EXPECT_TRUE (is (port, LV2_CORE__OutputPort) && is (port, LV2_CORE__ControlPort)) << levelSymbols[i];
+            auto* units = lilv_port_get_value (plugin, port, world.uri (LV2_UNITS__unit));
+            ASSERT_EQ (lilv_nodes_size (units), 1u) << levelSymbols[i];
+            EXPECT_STREQ (lilv_node_as_uri (lilv_nodes_get_first (units)), LV2_UNITS__db);
+            lilv_nodes_free (units);
+        }
+
+        for (uint32_t c = 0; c < channels; ++c)
+        {
+            const auto* in = lilv_plugin_get_port_by_index (plugin, controlCount + c);
+            const auto* out = lilv_plugin_get_port_by_index (plugin, controlCount + channels + c);
+            EXPECT_TRUE (is (in, LV2_CORE__InputPort) && is (in, LV2_CORE__AudioPort));
+            EXPECT_TRUE (is (out, LV2_CORE__OutputPort) && is (out, LV2_CORE__AudioPort));
+            // The symbols of 1.2.0's audio ports, which hosts' saved connections name.
+            EXPECT_EQ (symbolAt (controlCount + c), "audio_in_" + std::to_string (c + 1));
+            EXPECT_EQ (symbolAt (controlCount + channels + c), "audio_out_" + std::to_string (c + 1));
+        }
+    }
+}
+
+// The ports describe the parameters the processor has: names, ranges, defaults and choices.
+TEST_F (Lv2Bundle, TheParameterPortsAreTheProcessorsParameters)
+{
+    TorvoAudioProcessor processor;
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto& c = inputControls[i];
+        auto* parameter = processor.parameters.getParameter (TorvoParameters::allIds[i]);
+        ASSERT_NE (parameter, nullptr);
+        SCOPED_TRACE (c.symbol);
+        EXPECT_EQ (juce::String (c.symbol), juce::String (TorvoParameters::allIds[i]).toLowerCase());
+        EXPECT_EQ (parameter->getName (64), c.name);
+        EXPECT_EQ (parameter->getNormalisableRange().start, c.minimum);
+        EXPECT_EQ (parameter->getNormalisableRange().end, c.maximum);
+        EXPECT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), c.defaultValue);
+        juce::StringArray choices;
+        for (const auto& label : c.choices)
+            choices.add (label);
+        const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
+        EXPECT_EQ (choice != nullptr ? choice->choices : juce::StringArray(), choices);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/parameters/parameters.h>
-#include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ const char* UridMap::unmap (LV2_URID urid) const
     return urid >= 1 && urid <= uris.size() ? uris[urid - 1]->c_str() : nullptr;
 }
 
-Lv2World::Lv2World (const std::string& searchPath)
+Lv2World::Lv2World (const std::string& searchPath, const char* pluginUri)
     : world (lilv_world_new())
 {
     // The bundle under test and the LV2 vocabularies installed with lv2-dev (plug-in classes,
@@ -39,8 +38,8 @@ Lv2World::Lv2World (const std::string& searchPath)
     lilv_world_set_option (world, LILV_OPTION_LV2_PATH, path);
     lilv_node_free (path);
     lilv_world_load_all (world);
-    plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri (torvoLv2Uri));
-    // Hosts read the parameters' descriptions from the plug-in's data files, loaded on demand.
+    plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uri (pluginUri));
+    // Queries of the whole world see the plug-in's data file only once it is loaded.
     if (plugin != nullptr)
         lilv_world_load_resource (world, lilv_plugin_get_uri (plugin));
 }
@@ -87,20 +86,6 @@ HostFeatures::HostFeatures (UridMap& urids, int maxBlockLength, float sampleRate
 
 namespace
 {
-constexpr size_t atomBufferBytes = 65536;
-
-enum class PortKind { audioIn, audioOut, atomIn, atomOut, control };
-
-PortKind kindOf (const Lv2World& world, const LilvPlugin* plugin, const LilvPort* port)
-{
-    const auto input = lilv_port_is_a (plugin, port, world.uri (LV2_CORE__InputPort));
-    if (lilv_port_is_a (plugin, port, world.uri (LV2_CORE__AudioPort)))
-        return input ? PortKind::audioIn : PortKind::audioOut;
-    if (lilv_port_is_a (plugin, port, world.uri (LV2_ATOM__AtomPort)))
-        return input ? PortKind::atomIn : PortKind::atomOut;
-    return PortKind::control;
-}
-
 std::string symbolOf (const LilvPlugin* plugin, const LilvPort* port)
 {
     return lilv_node_as_string (lilv_port_get_symbol (plugin, port));
@@ -109,10 +94,8 @@ std::string symbolOf (const LilvPlugin* plugin, const LilvPort* port)
 
 Lv2Instance::Lv2Instance (const Lv2World& world, UridMap& urids_, const LV2_Feature* const* features,
                           double sampleRate, int maxBlockLength)
-    : plugin (world.plugin), urids (urids_), maxBlock (maxBlockLength),
-      atomIn (atomBufferBytes / sizeof (uint64_t)), atomOut (atomBufferBytes / sizeof (uint64_t))
+    : plugin (world.plugin), urids (urids_), maxBlock (maxBlockLength)
 {
-    lv2_atom_forge_init (&forge, &urids.mapFeature);
     if (plugin == nullptr)
         return;
 
@@ -123,19 +106,20 @@ Lv2Instance::Lv2Instance (const Lv2World& world, UridMap& urids_, const LV2_Feat
     for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin); ++i)
     {
         const auto* port = lilv_plugin_get_port_by_index (plugin, i);
+        const auto input = lilv_port_is_a (plugin, port, world.uri (LV2_CORE__InputPort));
         void* data = nullptr;
-        switch (kindOf (world, plugin, port))
+        if (lilv_port_is_a (plugin, port, world.uri (LV2_CORE__AudioPort)))
         {
-            case PortKind::audioIn:  data = audioIn.emplace_back ((size_t) maxBlock).data(); break;
-            case PortKind::audioOut: data = audioOut.emplace_back ((size_t) maxBlock).data(); break;
-            case PortKind::atomIn:   data = atomIn.data(); break;
-            case PortKind::atomOut:  data = atomOut.data(); break;
-            case PortKind::control:
-            {
-                const auto symbol = symbolOf (plugin, port);
-                data = symbol == "enabled" ? &enabledPort : symbol == "freeWheeling" ? &freeWheelingPort : &latencyPort;
-                break;
-            }
+            data = (input ? audioIn : audioOut).emplace_back ((size_t) maxBlock).data();
+        }
+        else
+        {
+            LilvNode* defaultValue = nullptr;
+            lilv_port_get_range (plugin, port, &defaultValue, nullptr, nullptr);
+            auto& value = (input ? controls : outputControls)[symbolOf (plugin, port)];
+            value = defaultValue != nullptr ? lilv_node_as_float (defaultValue) : 0.0f;
+            lilv_node_free (defaultValue);
+            data = &value;
         }
         lilv_instance_connect_port (instance, i, data);
     }
@@ -152,37 +136,23 @@ Lv2Instance::~Lv2Instance()
     }
 }
 
-void Lv2Instance::setParameter (const char* id, float plainValue)
+float& Lv2Instance::controlPort (const std::string& symbol)
 {
-    pending.emplace_back (std::string (torvoLv2Uri) + ":" + id, plainValue);
+    if (const auto input = controls.find (symbol); input != controls.end())
+        return input->second;
+    const auto output = outputControls.find (symbol);
+    EXPECT_NE (output, outputControls.end()) << "no control port " << symbol;
+    return output != outputControls.end() ? output->second : controls[symbol];
 }
 
-void Lv2Instance::runBlock (int numSamples)
+void Lv2Instance::setControl (const std::string& symbol, float value)
 {
-    // The input sequence carries the queued patch:Set messages at frame 0.
-    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (atomIn.data()), atomBufferBytes);
-    LV2_Atom_Forge_Frame sequence;
-    lv2_atom_forge_sequence_head (&forge, &sequence, 0);
-    for (const auto& [property, value] : pending)
-    {
-        LV2_Atom_Forge_Frame object;
-        lv2_atom_forge_frame_time (&forge, 0);
-        lv2_atom_forge_object (&forge, &object, 0, urids.map (LV2_PATCH__Set));
-        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__property));
-        lv2_atom_forge_urid (&forge, urids.map (property.c_str()));
-        lv2_atom_forge_key (&forge, urids.map (LV2_PATCH__value));
-        lv2_atom_forge_float (&forge, value);
-        lv2_atom_forge_pop (&forge, &object);
-    }
-    lv2_atom_forge_pop (&forge, &sequence);
-    pending.clear();
+    controlPort (symbol) = value;
+}
 
-    // The output port's size says how much room the plug-in has.
-    auto* out = reinterpret_cast<LV2_Atom*> (atomOut.data());
-    out->type = urids.map (LV2_ATOM__Chunk);
-    out->size = (uint32_t) (atomBufferBytes - sizeof (LV2_Atom));
-
-    lilv_instance_run (instance, (uint32_t) numSamples);
+float Lv2Instance::control (const std::string& symbol) const
+{
+    return const_cast<Lv2Instance*> (this)->controlPort (symbol);
 }
 
 void Lv2Instance::process (juce::AudioBuffer<float>& audio)
@@ -193,7 +163,7 @@ void Lv2Instance::process (juce::AudioBuffer<float>& audio)
         for (size_t c = 0; c < audioIn.size(); ++c)
             std::memcpy (audioIn[c].data(), audio.getReadPointer (juce::jmin ((int) c, audio.getNumChannels() - 1), start),
                          sizeof (float) * (size_t) n);
-        runBlock (n);
+        lilv_instance_run (instance, (uint32_t) n);
         for (int c = 0; c < audio.getNumChannels() && c < (int) audioOut.size(); ++c)
             std::memcpy (audio.getWritePointer (c, start), audioOut[(size_t) c].data(), sizeof (float) * (size_t) n);
     }
@@ -202,13 +172,20 @@ void Lv2Instance::process (juce::AudioBuffer<float>& audio)
 const void* Lv2Instance::portValue (const char* symbol, void* user, uint32_t* size, uint32_t* type)
 {
     auto* self = static_cast<Lv2Instance*> (user);
+    const auto port = self->controls.find (symbol);
+    if (port == self->controls.end())
+        return nullptr;
     *size = sizeof (float);
     *type = self->urids.map (LV2_ATOM__Float);
-    if (std::strcmp (symbol, "enabled") == 0)
-        return &self->enabledPort;
-    if (std::strcmp (symbol, "freeWheeling") == 0)
-        return &self->freeWheelingPort;
-    return nullptr;
+    return &port->second;
+}
+
+void Lv2Instance::setPortValue (const char* symbol, void* user, const void* value, uint32_t size, uint32_t type)
+{
+    auto* self = static_cast<Lv2Instance*> (user);
+    const auto port = self->controls.find (symbol);
+    if (port != self->controls.end() && size == sizeof (float) && type == self->urids.map (LV2_ATOM__Float))
+        port->second = *static_cast<const float*> (value);
 }
 
 std::string Lv2Instance::saveState (const Lv2World& world)
@@ -231,7 +208,6 @@ void Lv2Instance::restoreState (const Lv2World& world, const std::string& turtle
 {
     auto* state = lilv_state_new_from_string (world.world, &urids.mapFeature, turtle.c_str());
     ASSERT_NE (state, nullptr) << turtle;
-    lilv_state_restore (state, instance, nullptr, nullptr, 0, nullptr);
+    lilv_state_restore (state, instance, setPortValue, this, 0, nullptr);
     lilv_state_free (state);
 }
-

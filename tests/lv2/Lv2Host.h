@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <lilv/lilv.h>
-#include <lv2/atom/forge.h>
+#include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
@@ -13,10 +13,11 @@
 #include <vector>
 
 // A small LV2 host on Debian's lilv, built as LV2 hosts are: it finds Torvo-One's bundle in
-// the given LV2 search path, maps URIs, connects every port and runs blocks, sending
-// parameter changes as patch:Set messages on the control atom port.
+// the given LV2 search path, maps URIs, connects every port and runs blocks, with the
+// control ports' values set between blocks.
 
 inline constexpr const char* torvoLv2Uri = "https://brindleplugins.com/plugins/torvo-one";
+inline constexpr const char* torvoMonoLv2Uri = "https://brindleplugins.com/plugins/torvo-one#mono";
 
 // URI <-> URID, the urid:map and urid:unmap features of a host.
 class UridMap
@@ -37,13 +38,13 @@ private:
 // A lilv world with every bundle of the search path (e.g. "dir1:dir2") loaded.
 struct Lv2World
 {
-    explicit Lv2World (const std::string& searchPath);
+    explicit Lv2World (const std::string& searchPath, const char* pluginUri = torvoLv2Uri);
     ~Lv2World();
 
     LilvNode* uri (const char* text) const;  // owned by the world, freed with it
 
     LilvWorld* world = nullptr;
-    const LilvPlugin* plugin = nullptr;  // Torvo-One, or nullptr when not found
+    const LilvPlugin* plugin = nullptr;  // the plug-in asked for, or nullptr when not found
 
 private:
     mutable std::vector<LilvNode*> nodes;
@@ -69,20 +70,22 @@ struct HostFeatures
 class Lv2Instance
 {
 public:
-    // Instantiates and activates; check valid() before use.
+    // Instantiates and activates, every input control at its default; check valid() before use.
     Lv2Instance (const Lv2World&, UridMap&, const LV2_Feature* const* features, double sampleRate, int maxBlockLength);
     ~Lv2Instance();
 
     bool valid() const { return instance != nullptr; }
 
-    // Sent as one patch:Set with the plain value at the start of the next block.
-    void setParameter (const char* id, float plainValue);
-    void setEnabled (bool enabled) { enabledPort = enabled ? 1.0f : 0.0f; }
+    // The value of the control port with this symbol, as the plug-in sees it from the next
+    // block on; an output port's value after the last block.
+    void setControl (const std::string& symbol, float value);
+    float control (const std::string& symbol) const;
 
     // Processes the block in place, in runs of at most the maximum block length.
     void process (juce::AudioBuffer<float>& audio);
 
-    // Through the LV2 state extension, as a host saves it in a project: a Turtle text.
+    // As a host saves a project, and restores one: a Turtle text with the input controls'
+    // values and the plug-in's state.
     std::string saveState (const Lv2World&);
     void restoreState (const Lv2World&, const std::string& turtle);
 
@@ -91,14 +94,11 @@ public:
 
 private:
     static const void* portValue (const char* symbol, void* instance, uint32_t* size, uint32_t* type);
-    void runBlock (int numSamples);
+    static void setPortValue (const char* symbol, void* instance, const void* value, uint32_t size, uint32_t type);
+    float& controlPort (const std::string& symbol);
 
     UridMap& urids;
     int maxBlock;
     std::vector<std::vector<float>> audioIn, audioOut;
-    std::vector<uint64_t> atomIn, atomOut;  // 8-byte aligned, as atoms need
-    float latencyPort = 0.0f, freeWheelingPort = 0.0f, enabledPort = 1.0f;
-    std::vector<std::pair<std::string, float>> pending;
-    LV2_Atom_Forge forge;
+    std::map<std::string, float> controls, outputControls;  // by symbol; their addresses stay
 };
-

@@ -3,44 +3,50 @@
 #include "HostedPlugin.h"
 #include "lv2/Lv2Host.h"
 #include "processor/TorvoParameters.h"
+#include "support/RealtimeWatch.h"
 #include "support/SpeechLikeSignal.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Changed settings, as the VST3's host texts and the LV2's plain values.
+// Changed settings, as the VST3's host texts and the LV2's port values.
 struct Setting
 {
-    const char* id;
+    const char* symbol;
     const char* text;
-    float plain;
+    float value;
 };
 const Setting changedSettings[] = {
-    { TorvoParameters::inputGain, "3.0", 3.0f },         { TorvoParameters::lowGain, "12.0", 12.0f },
-    { TorvoParameters::lowThreshold, "-30.0", -30.0f },  { TorvoParameters::compThreshold, "-20.0", -20.0f },
-    { TorvoParameters::compRatio, "Hard", 1.0f },        { TorvoParameters::compAttack, "Slow", 1.0f },
-    { TorvoParameters::compRelease, "Slow", 1.0f },      { TorvoParameters::makeupGain, "-2.0", -2.0f },
+    { "input_gain", "3.0", 3.0f },          { "low_gain", "12.0", 12.0f },
+    { "low_threshold", "-30.0", -30.0f },   { "comp_threshold", "-20.0", -20.0f },
+    { "comp_ratio", "Hard", 1.0f },         { "comp_attack", "Slow", 1.0f },
+    { "comp_release", "Slow", 1.0f },       { "makeup_gain", "-2.0", -2.0f },
 };
 
-const juce::AudioBuffer<float>& speech()
+juce::AudioBuffer<float> speech (int channels)
 {
-    static const auto signal = speechLikeSignal (2, sampleRate, 8.0);
-    return signal;
+    return speechLikeSignal (channels, sampleRate, 8.0);
 }
 
 struct Lv2Processing : ::testing::Test
 {
-    Lv2World lv2 { builtLv2SearchPath() };
     UridMap urids;
     HostFeatures features { urids, blockSize, (float) sampleRate };
+    Lv2World stereo { builtLv2SearchPath(), torvoLv2Uri };
+    Lv2World mono { builtLv2SearchPath(), torvoMonoLv2Uri };
 
-    std::unique_ptr<Lv2Instance> instantiate()
+    std::unique_ptr<Lv2Instance> instantiate (int channels = 2)
     {
-        auto instance = std::make_unique<Lv2Instance> (lv2, urids, features.list(), sampleRate, blockSize);
+        auto instance = std::make_unique<Lv2Instance> (channels == 1 ? mono : stereo, urids, features.list(), sampleRate,
+                                                       blockSize);
         EXPECT_TRUE (instance->valid());
         return instance;
     }
@@ -48,41 +54,45 @@ struct Lv2Processing : ::testing::Test
     static void applyChangedSettings (Lv2Instance& instance)
     {
         for (const auto& s : changedSettings)
-            instance.setParameter (s.id, s.plain);
+            instance.setControl (s.symbol, s.value);
     }
 
-    static juce::AudioBuffer<float> render (Lv2Instance& instance)
+    static juce::AudioBuffer<float> render (Lv2Instance& instance, int channels = 2)
     {
-        auto audio = speech();
+        auto audio = speech (channels);
         instance.process (audio);
         return audio;
     }
 
-    void SetUp() override { ASSERT_NE (lv2.plugin, nullptr); }
+    void SetUp() override
+    {
+        ASSERT_NE (stereo.plugin, nullptr);
+        ASSERT_NE (mono.plugin, nullptr);
+    }
 };
 
-juce::AudioBuffer<float> renderThroughVst3 (bool changeSettings)
+// The VST3 with the same settings, set as a host sets them from the first block on, or
+// from the given block on.
+juce::AudioBuffer<float> renderThroughVst3 (int channels, bool changeSettings, int changeAtBlock = 0)
 {
     auto plugin = loadHostedPlugin (sampleRate, blockSize);
     if (plugin == nullptr)
         return {};
 
-    auto& params = plugin->getParameters();
-    for (int i = 0; changeSettings && i < 8; ++i)
-    {
-        const auto& s = changedSettings[i];
-        EXPECT_STREQ (s.id, TorvoParameters::allIds[i]);
-        params[i]->setValueNotifyingHost (params[i]->getValueForText (s.text));
-    }
-
+    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    EXPECT_TRUE (plugin->setBusesLayout ({ { layout }, { layout } }));
     plugin->prepareToPlay (sampleRate, blockSize);
-    auto audio = speech();
+
+    auto& params = plugin->getParameters();
+    auto audio = speech (channels);
     juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    for (int start = 0, block = 0; start < audio.getNumSamples(); start += blockSize, ++block)
     {
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+        for (int i = 0; changeSettings && block == changeAtBlock && i < 8; ++i)
+            params[i]->setValueNotifyingHost (params[i]->getValueForText (changedSettings[i].text));
+        juce::AudioBuffer<float> piece (audio.getArrayOfWritePointers(), channels, start,
                                         juce::jmin (blockSize, audio.getNumSamples() - start));
-        plugin->processBlock (block, midi);
+        plugin->processBlock (piece, midi);
     }
     return audio;
 }
@@ -98,53 +108,175 @@ bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
 }
 }
 
-TEST_F (Lv2Processing, BitIdenticalToTheVst3AtDefaultAndChangedSettings)
+TEST_F (Lv2Processing, BitIdenticalToTheVst3InMonoAndStereoAtDefaultAndChangedSettings)
 {
-    for (const auto changed : { false, true })
+    for (const auto channels : { 1, 2 })
     {
-        SCOPED_TRACE (changed ? "changed settings" : "defaults");
-        auto instance = instantiate();
-        ASSERT_TRUE (instance->valid());
-        if (changed)
-            applyChangedSettings (*instance);
+        for (const auto changed : { false, true })
+        {
+            SCOPED_TRACE (juce::String (channels) + (changed ? " channels, changed settings" : " channels, defaults"));
+            auto instance = instantiate (channels);
+            ASSERT_TRUE (instance->valid());
+            if (changed)
+                applyChangedSettings (*instance);
 
-        const auto lv2Output = render (*instance);
-        const auto vst3Output = renderThroughVst3 (changed);
-        EXPECT_TRUE (sameSamples (lv2Output, vst3Output));
-        EXPECT_FALSE (sameSamples (lv2Output, speech()));
+            const auto lv2Output = render (*instance, channels);
+            EXPECT_TRUE (sameSamples (lv2Output, renderThroughVst3 (channels, changed)));
+            EXPECT_FALSE (sameSamples (lv2Output, speech (channels)));
+        }
     }
 }
 
-TEST_F (Lv2Processing, SavedStateRestoredIntoAFreshInstanceRendersTheSame)
+TEST_F (Lv2Processing, APortChangedMidStreamTakesEffectAtThatBlock)
 {
-    auto original = instantiate();
-    ASSERT_TRUE (original->valid());
-    applyChangedSettings (*original);
-    const auto expected = render (*original);
+    constexpr int changeAtBlock = 300;
+    auto instance = instantiate();
+    auto audio = speech (2);
+    const auto changeAt = changeAtBlock * blockSize;
+    juce::AudioBuffer<float> before (audio.getArrayOfWritePointers(), 2, 0, changeAt);
+    juce::AudioBuffer<float> after (audio.getArrayOfWritePointers(), 2, changeAt, audio.getNumSamples() - changeAt);
+    instance->process (before);
+    applyChangedSettings (*instance);
+    instance->process (after);
 
-    // Saved after the render, as a host saves a project, and restored before any audio.
-    const auto saved = original->saveState (lv2);
-    ASSERT_NE (saved.find ("StateString"), std::string::npos) << saved;
+    EXPECT_TRUE (sameSamples (audio, renderThroughVst3 (2, true, changeAtBlock)));
+}
 
-    auto restored = instantiate();
-    ASSERT_TRUE (restored->valid());
-    restored->restoreState (lv2, saved);
-    EXPECT_TRUE (sameSamples (render (*restored), expected));
+// Out of range, a value is held at the range's end; not a number, it is ignored and the
+// last good value stays.
+TEST_F (Lv2Processing, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* symbol;
+        float value, sameAs;
+    };
+    const Case cases[] {
+        { "makeup_gain", 40.0f, 12.0f },    { "makeup_gain", -40.0f, -12.0f },  { "comp_ratio", 7.0f, 2.0f },
+        { "comp_ratio", -3.0f, 0.0f },      { "comp_attack", 0.7f, 1.0f },      { "makeup_gain", nan, -2.0f },
+        { "makeup_gain", infinity, -2.0f }, { "low_gain", -infinity, 12.0f },
+    };
 
-    auto fresh = instantiate();
-    ASSERT_TRUE (fresh->valid());
-    EXPECT_FALSE (sameSamples (render (*fresh), expected));
+    // The changed settings for a block, then one value changed.
+    const auto renderWith = [this] (const char* symbol, float value)
+    {
+        auto instance = instantiate();
+        applyChangedSettings (*instance);
+        auto audio = speech (2);
+        juce::AudioBuffer<float> first (audio.getArrayOfWritePointers(), 2, 0, blockSize);
+        instance->process (first);
+        instance->setControl (symbol, value);
+        juce::AudioBuffer<float> rest (audio.getArrayOfWritePointers(), 2, blockSize, audio.getNumSamples() - blockSize);
+        instance->process (rest);
+        return audio;
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::string (c.symbol) + " = " + std::to_string (c.value));
+        EXPECT_TRUE (sameSamples (renderWith (c.symbol, c.value), renderWith (c.symbol, c.sameAs)));
+    }
 }
 
 TEST_F (Lv2Processing, DisabledPassesTheInputUnchanged)
 {
     auto instance = instantiate();
-    ASSERT_TRUE (instance->valid());
     applyChangedSettings (*instance);
-    instance->setEnabled (false);
-    EXPECT_TRUE (sameSamples (render (*instance), speech()));
+    instance->setControl ("enabled", 0.0f);
+    EXPECT_TRUE (sameSamples (render (*instance), speech (2)));
 
     // Enabled again, it processes.
-    instance->setEnabled (true);
-    EXPECT_FALSE (sameSamples (render (*instance), speech()));
+    instance->setControl ("enabled", 1.0f);
+    EXPECT_FALSE (sameSamples (render (*instance), speech (2)));
+}
+
+TEST_F (Lv2Processing, TheLevelsArePublishedOnTheOutputPorts)
+{
+    auto instance = instantiate();
+    applyChangedSettings (*instance);
+    auto audio = speech (2);
+    std::map<std::string, juce::Range<float>> seen;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        instance->process (block);
+        for (const auto* symbol : { "input_level", "leveller_boost", "gain_reduction", "output_level" })
+            seen[symbol] = start == 0 ? juce::Range<float>::withStartAndLength (instance->control (symbol), 0.0f)
+                                      : seen[symbol].getUnionWith (instance->control (symbol));
+    }
+
+    // Speech at uneven levels with pauses: the levels move over the whole of their ranges.
+    EXPECT_EQ (seen["input_level"].getStart(), -60.0f);
+    EXPECT_GT (seen["input_level"].getEnd(), -30.0f);
+    EXPECT_GT (seen["leveller_boost"].getEnd(), 6.0f);
+    EXPECT_LE (seen["leveller_boost"].getEnd(), 12.0f);
+    EXPECT_LT (seen["gain_reduction"].getStart(), -1.0f);
+    EXPECT_EQ (seen["gain_reduction"].getEnd(), 0.0f);
+    EXPECT_GT (seen["output_level"].getEnd(), -30.0f);
+}
+
+// A project saves the ports' values and the plug-in's state; a fresh instance given both
+// renders as the one saved.
+TEST_F (Lv2Processing, SavedStateRestoredIntoAFreshInstanceRendersTheSame)
+{
+    for (const auto channels : { 1, 2 })
+    {
+        SCOPED_TRACE (channels);
+        auto original = instantiate (channels);
+        applyChangedSettings (*original);
+        const auto expected = render (*original, channels);
+        const auto saved = original->saveState (channels == 1 ? mono : stereo);
+        EXPECT_NE (saved.find ("StateString"), std::string::npos) << saved;
+
+        auto restored = instantiate (channels);
+        restored->restoreState (channels == 1 ? mono : stereo, saved);
+        EXPECT_TRUE (sameSamples (render (*restored, channels), expected));
+    }
+}
+
+// 1.2.0's LV2 had no parameter ports; its projects hold the settings in the state only.
+// They open with those settings, and a port moved afterwards still takes effect.
+TEST_F (Lv2Processing, AProjectSavedWith120OpensWithItsSettings)
+{
+    const auto saved = juce::File (TORVO_FIXTURES_DIR).getChildFile ("lv2-state-1.2.0.ttl").loadFileAsString();
+    ASSERT_TRUE (saved.contains ("StateString"));
+
+    auto restored = instantiate();
+    restored->restoreState (stereo, saved.toStdString());
+    EXPECT_TRUE (sameSamples (render (*restored), renderThroughVst3 (2, true)));
+
+    auto reference = instantiate();
+    applyChangedSettings (*reference);
+    render (*reference);
+    for (auto* instance : { restored.get(), reference.get() })
+        instance->setControl ("makeup_gain", 6.0f);
+    const auto louder = render (*restored);
+    EXPECT_TRUE (sameSamples (louder, render (*reference)));
+}
+
+// The audio thread's whole LV2 path, port changes included: no allocation, no lock.
+TEST_F (Lv2Processing, RunAllocatesAndLocksNothing)
+{
+    if (! RealtimeWatch::available())
+        GTEST_SKIP() << "the sanitizer runtime owns malloc; the main build runs this test";
+
+    auto instance = instantiate();
+    auto audio = speech (2);
+    juce::AudioBuffer<float> warmUp (audio.getArrayOfWritePointers(), 2, 0, 10 * blockSize);
+    instance->process (warmUp);
+
+    for (int n = 10; n < 200; ++n)
+    {
+        // Every few blocks a setting moves, as automation moves it.
+        if (n % 7 == 0)
+            instance->setControl (changedSettings[n % 8].symbol, n % 14 == 0 ? changedSettings[n % 8].value : 0.0f);
+        instance->setControl ("enabled", n % 50 < 45 ? 1.0f : 0.0f);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, n * blockSize, blockSize);
+        RealtimeWatch watch;
+        instance->process (block);
+        ASSERT_EQ (watch.allocations(), 0u) << "block " << n;
+        ASSERT_EQ (watch.locks(), 0u) << "block " << n;
+    }
 }

@@ -19,7 +19,7 @@ TEST (Package, DebianPackageInstallsTheBundlesAndTheRenderer)
     ASSERT_EQ (contents.exitCode, 0) << contents.err;
     EXPECT_TRUE (contents.out.contains (" ./usr/bin/torvo-render\n")) << contents.out;
     EXPECT_TRUE (contents.out.contains (" ./usr/lib/vst3/Torvo-One.vst3/Contents/x86_64-linux/Torvo-One.so\n")) << contents.out;
-    for (const auto* file : { "libTorvo-One.so", "manifest.ttl", "dsp.ttl", "ui.ttl" })
+    for (const auto* file : { "libTorvo-One.so", "manifest.ttl", "torvo-one.ttl" })
         EXPECT_TRUE (contents.out.contains (juce::String (" ./usr/lib/lv2/Torvo-One.lv2/") + file + "\n")) << contents.out;
 
     const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });

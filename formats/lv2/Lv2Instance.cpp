@@ -1,0 +1,195 @@
+#include "formats/lv2/Lv2Instance.h"
+
+#include "formats/lv2/Lv2Features.h"
+#include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
+
+#include <lv2/atom/atom.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace
+{
+// The longest piece the processor runs at once: the host's maximum block length up to this,
+// and this when the host does not say.
+constexpr int defaultMaxBlock = 8192;
+
+// JUCE's LV2 wrapper of 1.2.0 saved the state block under this key, in JUCE's base-64.
+const juce::String stateKeyUri = juce::String (TORVO_LV2_URI) + ":StateString";
+} // namespace
+
+float plainValueOf (const juce::RangedAudioParameter& parameter) noexcept
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+Lv2Instance::Lv2Instance (int channelCount, double sampleRate, const LV2_Feature* const* features)
+    : channels (channelCount), rate (sampleRate), maxBlock (maxBlockLength (features, defaultMaxBlock))
+{
+    const auto* map = featureData<LV2_URID_Map> (features, LV2_URID__map);
+    if (map == nullptr)
+        throw std::runtime_error ("the host gives no urid:map");
+    stateKey = map->map (map->handle, stateKeyUri.toRawUTF8());
+    stringType = map->map (map->handle, LV2_ATOM__String);
+
+    thread->call ([this]
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_LV2);
+        torvo = std::make_unique<TorvoAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    });
+
+    for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+    {
+        const auto* id = TorvoParameters::allIds[i];
+        parameters[i] = torvo->parameters.getParameter (id);
+        rawValues[i] = torvo->parameters.getRawParameterValue (id);
+        taken[i] = std::numeric_limits<float>::quiet_NaN();
+    }
+
+    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    torvo->setBusesLayout ({ { layout }, { layout } });
+}
+
+Lv2Instance::~Lv2Instance()
+{
+    thread->call ([this] { torvo.reset(); });
+}
+
+void Lv2Instance::connect (uint32_t port, void* data) noexcept
+{
+    if (port < Lv2Ports::parameterCount)
+        parameterPorts[port] = static_cast<const float*> (data);
+    else if (port == Lv2Ports::enabled)
+        enabledPort = static_cast<const float*> (data);
+    else if (port < Lv2Ports::firstAudio)
+        levelPorts[port - Lv2Ports::inputLevel] = static_cast<float*> (data);
+    else if (port < Lv2Ports::audioOut (0, channels))
+        inputs[port - Lv2Ports::firstAudio] = static_cast<const float*> (data);
+    else if (port < Lv2Ports::count (channels))
+        outputs[port - Lv2Ports::audioOut (0, channels)] = static_cast<float*> (data);
+}
+
+void Lv2Instance::activate()
+{
+    torvo->setRateAndBufferSizeDetails (rate, maxBlock);
+    torvo->prepareToPlay (rate, maxBlock);
+}
+
+void Lv2Instance::run (uint32_t frames) noexcept
+{
+    takeParameterPorts();
+    if (enabledPort != nullptr && std::isfinite (*enabledPort))
+        enabled = *enabledPort > 0.5f;
+
+    for (int c = 0; c < channels; ++c)
+        if (inputs[(size_t) c] != outputs[(size_t) c] && inputs[(size_t) c] != nullptr && outputs[(size_t) c] != nullptr)
+            std::copy_n (inputs[(size_t) c], frames, outputs[(size_t) c]);
+
+    // Disabled, the input passes as it is, as the VST3's bypass passes it.
+    if (! enabled)
+        return;
+
+    for (uint32_t done = 0; done < frames;)
+    {
+        const auto piece = (int) juce::jmin (frames - done, (uint32_t) maxBlock);
+        process ((int) done, piece);
+        done += (uint32_t) piece;
+    }
+    publishLevels();
+}
+
+void Lv2Instance::takeParameterPorts() noexcept
+{
+    const auto adopt = adoptPorts.exchange (false);
+    for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+    {
+        if (parameterPorts[i] == nullptr)
+            continue;
+        const auto value = *parameterPorts[i];
+        // A value that is no number is ignored: the last good one stays.
+        if (! std::isfinite (value) || value == taken[i].load (std::memory_order_relaxed))
+            continue;
+        taken[i] = value;
+        if (adopt)
+            continue;
+
+        auto& parameter = *parameters[i];
+        const auto plain = parameter.getNormalisableRange().snapToLegalValue (value);
+        if (plain == plainValueOf (parameter))
+            continue;
+        // The processor reads the raw value at the block's start; the parameter's own value
+        // is what the editor and the state show. Neither store locks.
+        parameter.setValue (parameter.convertTo0to1 (plain));
+        rawValues[i]->store (plain);
+        unannounced[i] = true;
+    }
+}
+
+void Lv2Instance::process (int offset, int frames) noexcept
+{
+    std::array<float*, 2> channelData {};
+    for (int c = 0; c < channels; ++c)
+    {
+        if (outputs[(size_t) c] == nullptr)
+            return;
+        channelData[(size_t) c] = outputs[(size_t) c] + offset;
+    }
+    block.setDataToReferTo (channelData.data(), channels, frames);
+    torvo->processBlock (block, noMidi);
+}
+
+void Lv2Instance::publishLevels() noexcept
+{
+    const std::array<float, 4> levels { torvo->meterInput.load(), torvo->meterLeveller.load(), torvo->meterCompressor.load(),
+                                        torvo->meterOutput.load() };
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levelPorts[i] != nullptr)
+            *levelPorts[i] = levels[i];
+}
+
+bool Lv2Instance::tookFromPort (uint32_t parameter, float value) const noexcept
+{
+    return parameter < Lv2Ports::parameterCount && taken[parameter].load() == value;
+}
+
+void Lv2Instance::announcePortChanges()
+{
+    for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+        if (unannounced[i].exchange (false))
+            parameters[i]->sendValueChangedMessageToListeners (parameters[i]->getValue());
+}
+
+LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
+{
+    juce::MemoryBlock state;
+    torvo->getStateInformation (state);
+    const auto text = state.toBase64Encoding();
+    return store (handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, stringType,
+                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+}
+
+LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
+{
+    size_t size = 0;
+    uint32_t type = 0, flags = 0;
+    const auto* data = static_cast<const char*> (retrieve (handle, stateKey, &size, &type, &flags));
+    if (data == nullptr)
+        return LV2_STATE_ERR_NO_PROPERTY;
+    if (type != stringType)
+        return LV2_STATE_ERR_BAD_TYPE;
+
+    juce::MemoryBlock state;
+    // A malformed text leaves the settings as they are.
+    if (! state.fromBase64Encoding (juce::String::fromUTF8 (data, (int) juce::jmin (size, strnlen (data, size)))))
+        return LV2_STATE_SUCCESS;
+    torvo->setStateInformation (state.getData(), (int) state.getSize());
+    adoptPorts = true;
+    for (auto& flag : unannounced)
+        flag = false;
+    return LV2_STATE_SUCCESS;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "formats/lv2/Lv2MessageThread.h"
+#include "formats/lv2/Lv2Ports.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+class TorvoAudioProcessor;
+
+// A parameter's value in its own unit, as its port holds it.
+float plainValueOf (const juce::RangedAudioParameter&) noexcept;
+
+// One instance of the LV2 plug-in, mono or stereo: the processor driven by the ports.
+// Each block takes the parameter ports that changed, then runs the processor in pieces
+// of at most the host's maximum block length, then publishes the levels.
+class Lv2Instance final
+{
+public:
+    // Throws std::runtime_error when the host gives no urid:map.
+    Lv2Instance (int channels, double sampleRate, const LV2_Feature* const* features);
+    ~Lv2Instance();
+
+    void connect (uint32_t port, void* data) noexcept;
+    void activate();
+    void run (uint32_t frames) noexcept;
+
+    // The settings as JUCE's LV2 wrapper of 1.2.0 saved them, so that its projects and
+    // this version's open in either.
+    LV2_State_Status save (LV2_State_Store_Function, LV2_State_Handle);
+    LV2_State_Status restore (LV2_State_Retrieve_Function, LV2_State_Handle);
+
+    // For the UI, which reaches the instance through instance-access.
+    TorvoAudioProcessor& processor() noexcept { return *torvo; }
+    Lv2MessageThread& messageThread() noexcept { return *thread; }
+    juce::RangedAudioParameter& parameter (uint32_t index) const noexcept { return *parameters[index]; }
+    // Whether `value` is what the instance last took from the parameter's port.
+    bool tookFromPort (uint32_t parameter, float value) const noexcept;
+    // Tells the parameters' listeners (the editor's controls) of the values that ports
+    // set since the last call; the audio thread sets them without telling, as telling locks.
+    void announcePortChanges();
+
+private:
+    void takeParameterPorts() noexcept;
+    void process (int offset, int frames) noexcept;
+    void publishLevels() noexcept;
+
+    juce::SharedResourcePointer<Lv2MessageThread> thread;
+    std::unique_ptr<TorvoAudioProcessor> torvo;
+    const int channels;
+    const double rate;
+    int maxBlock;
+    LV2_URID stateKey = 0, stringType = 0;
+
+    std::array<juce::RangedAudioParameter*, Lv2Ports::parameterCount> parameters {};
+    std::array<std::atomic<float>*, Lv2Ports::parameterCount> rawValues {};
+    std::array<const float*, Lv2Ports::parameterCount> parameterPorts {};
+    const float* enabledPort = nullptr;
+    std::array<float*, 4> levelPorts {};
+    std::array<const float*, 2> inputs {};
+    std::array<float*, 2> outputs {};
+
+    // The value last taken from each parameter port (NaN before the first); after a
+    // restore, the ports' values are taken as seen without being applied, so that the
+    // restored settings stay until a port moves.
+    std::array<std::atomic<float>, Lv2Ports::parameterCount> taken;
+    std::array<std::atomic<bool>, Lv2Ports::parameterCount> unannounced {};
+    std::atomic<bool> adoptPorts { false };
+    bool enabled = true;
+
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer noMidi;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Instance)
+};

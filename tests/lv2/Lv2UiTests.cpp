@@ -1,0 +1,195 @@
+// The LV2 UI as a host embeds it: in an X window of the host's, reaching the plug-in
+// through instance-access, told of port values with port_event and asked to write its
+// own from the host's thread in idle(). Needs a display: the test command runs under Xvfb.
+#include "lv2/Lv2Host.h"
+#include "support/XErrors.h"
+
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/ui/ui.h>
+
+#include <gtest/gtest.h>
+
+// Last: Xlib defines names such as None and True as macros.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <thread>
+
+namespace
+{
+constexpr uint32_t makeupGainPort = 7;
+
+struct PortWrite
+{
+    uint32_t port;
+    float value;
+};
+
+struct Lv2Ui : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
+        logXErrorsInsteadOfExiting();
+        display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+
+        instance = std::make_unique<Lv2Instance> (lv2, urids, features.list(), 48000.0, 512);
+        ASSERT_TRUE (instance->valid());
+        library = dlopen (TORVO_LV2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE (library, nullptr) << dlerror();
+        const auto uiDescriptor = reinterpret_cast<LV2UI_DescriptorFunction> (dlsym (library, "lv2ui_descriptor"));
+        ASSERT_NE (uiDescriptor, nullptr);
+        descriptor = uiDescriptor (0);
+        ASSERT_NE (descriptor, nullptr);
+
+        // The host's window, at the screen's origin: there is no window manager to move it.
+        parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 800, 600, 0, 0, 0);
+        XMapWindow (display, parent);
+        XSync (display, False);
+    }
+
+    void TearDown() override
+    {
+        if (ui != nullptr)
+            descriptor->cleanup (ui);
+        if (display != nullptr)
+        {
+            XDestroyWindow (display, parent);
+            XCloseDisplay (display);
+        }
+        instance.reset();
+        if (library != nullptr)
+            dlclose (library);
+    }
+
+    void openUi()
+    {
+        const LV2_Feature instanceAccess { LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle (instance->instance) };
+        const LV2_Feature parentWindow { LV2_UI__parent, reinterpret_cast<void*> (parent) };
+        const LV2_Feature map { LV2_URID__map, &urids.mapFeature };
+        const LV2_Feature* uiFeatures[] = { &instanceAccess, &parentWindow, &map, nullptr };
+        ui = descriptor->instantiate (descriptor, torvoLv2Uri, "", write, this, &widget, uiFeatures);
+        ASSERT_NE (ui, nullptr);
+        ASSERT_NE (widget, nullptr);
+        waitUntilShown();
+        idleInterface = static_cast<const LV2UI_Idle_Interface*> (descriptor->extension_data (LV2_UI__idleInterface));
+        ASSERT_NE (idleInterface, nullptr);
+        // The values the plug-in has, as the host learns them when the UI opens.
+        idle();
+    }
+
+    // The plug-in maps its window from its own thread: input reaches it once it is shown.
+    void waitUntilShown()
+    {
+        XWindowAttributes attributes {};
+        for (int tries = 0; tries < 100; ++tries)
+        {
+            XGetWindowAttributes (display, (Window) reinterpret_cast<uintptr_t> (widget), &attributes);
+            if (attributes.map_state == IsViewable)
+                break;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+        ASSERT_EQ (attributes.map_state, IsViewable);
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    }
+
+    void idle()
+    {
+        writes.clear();
+        idleInterface->idle (ui);
+    }
+
+    static void write (LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
+    {
+        ASSERT_EQ (size, sizeof (float));
+        ASSERT_EQ (protocol, 0u);
+        static_cast<Lv2Ui*> (controller)->writes.push_back ({ port, *static_cast<const float*> (buffer) });
+    }
+
+    void portEvent (uint32_t port, float value) { descriptor->port_event (ui, port, sizeof (float), 0, &value); }
+
+    // Drags with the first button, as a user does, and gives the editor time to follow.
+    void drag (int x, int fromY, int toY)
+    {
+        XTestFakeMotionEvent (display, -1, x, fromY, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        constexpr int steps = 16;
+        for (int step = 1; step <= steps; ++step)
+            XTestFakeMotionEvent (display, -1, x, fromY + (toY - fromY) * step / steps, 10);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    }
+
+    UridMap urids;
+    HostFeatures features { urids, 512, 48000.0f };
+    Lv2World lv2 { builtLv2SearchPath() };
+    std::unique_ptr<Lv2Instance> instance;
+    void* library = nullptr;
+    const LV2UI_Descriptor* descriptor = nullptr;
+    const LV2UI_Idle_Interface* idleInterface = nullptr;
+    LV2UI_Handle ui = nullptr;
+    LV2UI_Widget widget = nullptr;
+    Display* display = nullptr;
+    Window parent = 0;
+    std::vector<PortWrite> writes;
+};
+}
+
+TEST_F (Lv2Ui, OpensInTheHostsWindowAndTellsTheHostItsValuesOnce)
+{
+    openUi();
+    ASSERT_EQ (writes.size(), 8u);
+    const float defaults[] = { 0.0f, 6.0f, -24.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (writes[i].port, i);
+        EXPECT_EQ (writes[i].value, defaults[i]);
+    }
+
+    // No feedback: what the host has, it is not told again.
+    idle();
+    EXPECT_TRUE (writes.empty());
+}
+
+TEST_F (Lv2Ui, APortEventMovesTheControlWithoutAWriteBack)
+{
+    openUi();
+    portEvent (makeupGainPort, -6.0f);
+    idle();
+    EXPECT_TRUE (writes.empty()) << "the editor took the host's value";
+
+    // A value off the parameter's 0.1 dB grid comes back once, on the grid.
+    portEvent (makeupGainPort, 3.14f);
+    idle();
+    ASSERT_EQ (writes.size(), 1u);
+    EXPECT_EQ (writes[0].port, makeupGainPort);
+    EXPECT_FLOAT_EQ (writes[0].value, 3.1f);
+    portEvent (makeupGainPort, writes[0].value);
+    idle();
+    EXPECT_TRUE (writes.empty());
+}
+
+TEST_F (Lv2Ui, DraggingTheMakeupFaderWritesItsPort)
+{
+    openUi();
+    // The makeup gain fader's track: x 660 to 710, y 52 to 280 in the editor.
+    drag (685, 166, 100);
+    idle();
+    ASSERT_EQ (writes.size(), 1u);
+    EXPECT_EQ (writes[0].port, makeupGainPort);
+    EXPECT_GT (writes[0].value, 1.0f);
+
+    // The host sets the port; the plug-in takes it and nothing goes back.
+    instance->setControl ("makeup_gain", writes[0].value);
+    juce::AudioBuffer<float> audio (2, 512);
+    audio.clear();
+    instance->process (audio);
+    portEvent (makeupGainPort, writes[0].value);
+    idle();
+    EXPECT_TRUE (writes.empty());
+}
