@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-apps
   libebur128-dev libsndfile1-dev libmpg123-dev espeak-ng
   libhwy-dev
-  liblilv-dev lv2-dev
+  liblilv-dev lv2-dev sordi
   clang libclang-rt-dev llvm
 )
 
