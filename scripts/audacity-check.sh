@@ -2,8 +2,12 @@
 # Maintainer's check that Debian's Audacity runs the LV2 build, as a new user would: with a
 # fresh home under Xvfb, Audacity scans the installed Torvo-One.lv2, then through its
 # scripting module (mod-script-pipe) imports a WAV, applies the effect with its default
-# settings and exports; the check compares the export with the input. Not part of the test
-# command: Audacity's first scan alone takes over half a minute.
+# settings and exports; the check compares the export with the input, and reads the
+# plug-in's controls from the settings Audacity keeps for it. Audacity's scripting takes
+# no values for an LV2 effect's controls, so the check then sets Makeup Gain to +12 dB in
+# those settings, as Audacity's effect dialog saves them, applies the effect again and
+# expects an export 12 dB louder. Not part of the test command: Audacity's first scan
+# alone takes over half a minute.
 #
 #   bash scripts/audacity-check.sh [Torvo-One.lv2]    (default: the bundle of build/)
 set -euo pipefail
@@ -113,14 +117,33 @@ if ! grep -q '^Valid=1' <<< "$entry" || ! grep -q '^Enabled=1' <<< "$entry"; the
 fi
 echo "Audacity registered Torvo-One: Valid=1, Enabled=1"
 
-# Second run: the script.
-write_config
-start_audacity script
-for _ in $(seq 1 30); do [ -p "$to_pipe" ] && [ -p "$from_pipe" ] && break; sleep 1; done
-[ -p "$to_pipe" ] || { echo "FAIL: Audacity's scripting module made no pipe" >&2; exit 1; }
-# Opened for reading and writing, which does not wait for Audacity's end of the pipe.
-exec 3<> "$to_pipe"
-exec 4<> "$from_pipe"
+# Starts Audacity with the script pipe open, imports the input, applies the effect with the
+# settings Audacity has for it, exports to the given file and stops Audacity.
+render_through_audacity() {
+  write_config
+  start_audacity "script-$(basename "$1" .wav)"
+  for _ in $(seq 1 30); do [ -p "$to_pipe" ] && [ -p "$from_pipe" ] && break; sleep 1; done
+  [ -p "$to_pipe" ] || { echo "FAIL: Audacity's scripting module made no pipe" >&2; exit 1; }
+  # Opened for reading and writing, which does not wait for Audacity's end of the pipe.
+  exec 3<> "$to_pipe"
+  exec 4<> "$from_pipe"
+
+  # Commands that arrive while Audacity is still setting up go unanswered: ask until it
+  # answers, then let any late answers drain.
+  local ready=""
+  for _ in $(seq 1 40); do
+    answer 'Help: Command="Help"' 3 > /dev/null && { ready=1; break; }
+  done
+  [ -n "$ready" ] || { echo "FAIL: Audacity does not answer its script pipe" >&2; exit 1; }
+  while IFS= read -r -t 2 _ <&4; do :; done
+
+  command "Import2: Filename=\"$input\""
+  command "SelectAll:"
+  command "Torvo-One:"
+  command "Export2: Filename=\"$1\" NumChannels=2"
+  stop_audacity
+  exec 3>&- 4>&-
+}
 
 # Sends one command and reads its answer, which ends with an empty line; prints the answer
 # and fails when none comes within the given seconds or it does not end well.
@@ -139,24 +162,11 @@ command() {
   text=$(answer "$1" 120) || { echo "FAIL: $1" >&2; echo "${text:-(no answer)}" >&2; exit 1; }
 }
 
-# Commands that arrive while Audacity is still setting up go unanswered: ask until it
-# answers, then let any late answers drain.
-ready=""
-for _ in $(seq 1 40); do
-  answer 'Help: Command="Help"' 3 > /dev/null && { ready=1; break; }
-done
-[ -n "$ready" ] || { echo "FAIL: Audacity does not answer its script pipe" >&2; exit 1; }
-while IFS= read -r -t 2 _ <&4; do :; done
-
 input="$work/speech.wav"
 output="$work/speech-torvo.wav"
 # Quiet noise, which the leveller lifts with its default settings.
 sox -n -r 48000 -c 2 -b 24 "$input" synth 8 pinknoise vol 0.05
-command "Import2: Filename=\"$input\""
-command "SelectAll:"
-command "Torvo-One:"
-command "Export2: Filename=\"$output\" NumChannels=2"
-stop_audacity
+render_through_audacity "$output"
 
 in_samples=$(soxi -s "$input")
 out_samples=$(soxi -s "$output")
@@ -164,4 +174,24 @@ difference=$(sox -m -v 1 "$input" -v -1 "$output" -n stat 2>&1 | awk '/Maximum a
 echo "Input: $in_samples samples; export: $out_samples samples; largest difference $difference"
 [ "$in_samples" = "$out_samples" ] || { echo "FAIL: the export's length differs from the input's" >&2; exit 1; }
 awk -v d="$difference" 'BEGIN { exit !(d > 0.001) }' || { echo "FAIL: the export is the input unchanged" >&2; exit 1; }
-echo "PASS: Audacity $version ran Torvo-One's LV2 build"
+
+# The settings Audacity keeps for the stereo plug-in, in a section named by the base64 of
+# its effect ID; they hold a value for each of the plug-in's controls.
+settings="$config/pluginsettings.cfg"
+section="pluginsettings/base64\\:$(printf 'Effect_LV2_BrindlePlugins_Torvo-One' | base64 | sed 's/=/\\=/g')/private/CurrentSettings"
+parameters=$(grep -F -A1 "[$section]" "$settings" | grep '^Parameters=' || true)
+echo "Audacity's settings for Torvo-One: ${parameters:-(none)}"
+for control in Input_Gain Low_Gain Low_Threshold Comp_Threshold Comp_Ratio Comp_Attack Comp_Release Makeup_Gain Enabled; do
+  grep -q "$control=" <<< "$parameters" || { echo "FAIL: Audacity shows no control $control" >&2; exit 1; }
+done
+
+louder="$work/speech-torvo-makeup-12.wav"
+awk -v header="[$section]" '$0 == header { here = 1 } here && /^Parameters=/ { sub(/Makeup_Gain="0"/, "Makeup_Gain=\"12\""); here = 0 } { print }' \
+  "$settings" > "$settings.new" && mv "$settings.new" "$settings"
+grep -F -A1 "[$section]" "$settings" | grep -q 'Makeup_Gain="12"' || { echo "FAIL: could not set Makeup Gain in $settings" >&2; exit 1; }
+render_through_audacity "$louder"
+rms() { sox "$1" -n stat 2>&1 | awk '/RMS     amplitude/ { print $3 }'; }
+gain=$(awk -v a="$(rms "$output")" -v b="$(rms "$louder")" 'BEGIN { printf "%.2f", 20 * log(b / a) / log(10) }')
+echo "Makeup Gain +12 dB in Audacity's settings: the export is $gain dB louder"
+awk -v g="$gain" 'BEGIN { exit !(g > 11.9 && g < 12.1) }' || { echo "FAIL: expected 12 dB louder" >&2; exit 1; }
+echo "PASS: Audacity $version ran Torvo-One's LV2 build and applied its controls"
