@@ -12,7 +12,9 @@ Lv2MessageThread::Lv2MessageThread() : juce::Thread ("Torvo-One LV2 messages")
 
 Lv2MessageThread::~Lv2MessageThread()
 {
-    juce::MessageManager::getInstance()->stopDispatchLoop();
+    // Stopped from the message thread itself: the loop may end, and JUCE go, as soon as the
+    // quit message is posted, while stopDispatchLoop still writes to the message manager.
+    juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     stopThread (-1);
 }
 
