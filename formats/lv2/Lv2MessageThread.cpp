@@ -4,6 +4,21 @@
 
 #include <exception>
 
+namespace juce
+{
+// One step of JUCE's Linux message loop: sleeps in poll() until an event comes, then
+// dispatches it. JUCE 8 keeps it in its detail namespace.
+#if JUCE_MAJOR_VERSION < 8
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+#else
+namespace detail
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+using detail::dispatchNextMessageOnSystemQueue;
+#endif
+} // namespace juce
+
 Lv2MessageThread::Lv2MessageThread() : juce::Thread ("Torvo-One LV2 messages")
 {
     startThread();
@@ -12,9 +27,24 @@ Lv2MessageThread::Lv2MessageThread() : juce::Thread ("Torvo-One LV2 messages")
 
 Lv2MessageThread::~Lv2MessageThread()
 {
-    // Stopped from the message thread itself: the loop may end, and JUCE go, as soon as the
-    // quit message is posted, while stopDispatchLoop still writes to the message manager.
-    juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    std::unique_lock<std::mutex> guard (lock);
+    if (dispatching)
+    {
+        guard.unlock();
+        // Set by a message, on the thread itself: JUCE may go as soon as the loop ends, and
+        // must not go while this thread still posts to it.
+        juce::MessageManager::callAsync ([this]
+        {
+            const std::lock_guard<std::mutex> stopGuard (lock);
+            stopping = true;
+        });
+    }
+    else
+    {
+        stopping = true;
+        guard.unlock();
+        wake.notify_one();
+    }
     stopThread (-1);
 }
 
@@ -28,7 +58,7 @@ void Lv2MessageThread::call (const std::function<void()>& work)
 
     juce::WaitableEvent done;
     std::exception_ptr failure;
-    juce::MessageManager::callAsync ([&]
+    auto job = [&]
     {
         try
         {
@@ -39,10 +69,31 @@ void Lv2MessageThread::call (const std::function<void()>& work)
             failure = std::current_exception();
         }
         done.signal();
-    });
+    };
+
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        if (dispatching)
+        {
+            guard.unlock();
+            juce::MessageManager::callAsync (job);
+        }
+        else
+        {
+            pending.push_back (job);
+            guard.unlock();
+            wake.notify_one();
+        }
+    }
     done.wait();
     if (failure != nullptr)
         std::rethrow_exception (failure);
+}
+
+void Lv2MessageThread::dispatchJuceMessages()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    dispatching = true;
 }
 
 void Lv2MessageThread::run()
@@ -52,6 +103,33 @@ void Lv2MessageThread::run()
     const juce::ScopedJuceInitialiser_GUI juce;
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     running.signal();
-    // Blocks in poll() between messages.
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    runUntilDispatching();
+    dispatchUntilStopped();
+}
+
+void Lv2MessageThread::runUntilDispatching()
+{
+    for (;;)
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        wake.wait (guard, [this] { return stopping || dispatching || ! pending.empty(); });
+        // Work queued before the switch to JUCE's loop is done first.
+        if (pending.empty())
+            return;
+        auto job = std::move (pending.front());
+        pending.pop_front();
+        guard.unlock();
+        job();
+    }
+}
+
+void Lv2MessageThread::dispatchUntilStopped()
+{
+    const auto stopped = [this]
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return stopping;
+    };
+    while (! stopped())
+        juce::dispatchNextMessageOnSystemQueue (false);
 }

@@ -56,6 +56,7 @@ public:
             window = std::make_unique<EditorWindow> (instance.processor(), scale, parent);
             // The editor's controls follow what the host's ports set on the audio thread.
             startTimerHz (30);
+            instance.messageThread().dispatchJuceMessages();
         });
         if (resize != nullptr)
             resize->ui_resize (resize->handle, window->getWidth(), window->getHeight());
