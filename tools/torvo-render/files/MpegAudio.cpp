@@ -86,41 +86,43 @@ bool startsAsMpegAudio (const juce::File& source)
     return second + 4 > file.length() || (headerAt (file, second, header) && frameLength (header) > 0);
 }
 
+void MpegDecoder::HandleDeleter::operator() (mpg123_handle_struct* mpg123) const
+{
+    mpg123_close (mpg123);
+    mpg123_delete (mpg123);
+}
+
 MpegDecoder::MpegDecoder (const juce::File& source) : file (source)
 {
     int error = MPG123_OK;
-    handle = mpg123_new (nullptr, &error);
+    handle.reset (mpg123_new (nullptr, &error));
     if (handle == nullptr)
         throw ToolError (ExitCode::failed, std::string ("cannot start the MPEG decoder: ") + mpg123_plain_strerror (error));
 
-    mpg123_param (handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN, 0.0);
-    mpg123_param (handle, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
-    mpg123_format_none (handle);
+    auto* mpg123 = handle.get();
+    mpg123_param (mpg123, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_NO_RESYNC | MPG123_NO_FRANKENSTEIN, 0.0);
+    mpg123_param (mpg123, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
+    mpg123_format_none (mpg123);
     const long* rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates (&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format (handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+        mpg123_format (mpg123, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
 
     mpg123_replace_reader_handle (
-        handle,
+        mpg123,
         [] (void* io, void* into, size_t bytes) -> ssize_t { return fileOf (io).read (into, bytes); },
         [] (void* io, off_t offset, int whence) -> off_t { return fileOf (io).seek (offset, whence); },
         nullptr);
 
     long frameRate = 0;
     int encoding = 0;
-    if (mpg123_open_handle (handle, &file) != MPG123_OK
-        || mpg123_getformat (handle, &frameRate, &channelCount, &encoding) != MPG123_OK)
+    if (mpg123_open_handle (mpg123, &file) != MPG123_OK
+        || mpg123_getformat (mpg123, &frameRate, &channelCount, &encoding) != MPG123_OK)
         notDecodable (source, "no audio in it");
     rate = (double) frameRate;
-    claimed = juce::jmax ((off_t) 0, mpg123_length (handle));
-}
-
-MpegDecoder::~MpegDecoder()
-{
-    mpg123_close (handle);
-    mpg123_delete (handle);
+    // An estimate from the file's size where no frame count is given: for progress only.
+    claimed = juce::jmax ((off_t) 0, mpg123_length (mpg123));
 }
 
 int MpegDecoder::read (float* interleaved, int count)
@@ -129,17 +131,19 @@ int MpegDecoder::read (float* interleaved, int count)
     // A frame can give no samples (the encoder's delay is skipped), so read on until one does.
     while (! stopped && bytes == 0)
     {
-        const auto status = mpg123_read (handle, interleaved, (size_t) (count * channelCount) * sizeof (float), &bytes);
+        const auto status = mpg123_read (handle.get(), interleaved, (size_t) (count * channelCount) * sizeof (float), &bytes);
         stopped = status != MPG123_OK;
         failed = stopped && status != MPG123_DONE;
+        // The decoder ends a stream whose last frame is cut off as done, with the reader's error.
+        endedInsideFrame = status == MPG123_DONE && mpg123_errcode (handle.get()) != MPG123_OK;
     }
     // What came with an error is not trusted.
     return failed ? 0 : (int) (bytes / sizeof (float) / (size_t) channelCount);
 }
 
-AudioDecoder::Ending MpegDecoder::howItEnded (juce::int64 framesDecoded) const
+AudioDecoder::Ending MpegDecoder::howItEnded (juce::int64) const
 {
-    if (! failed && framesDecoded >= claimed)
+    if (! failed && ! endedInsideFrame)
         return Ending::whole;
     return file.atEnd() ? Ending::cutShort : Ending::damaged;
 }

@@ -20,7 +20,6 @@ class MpegDecoder final : public AudioDecoder
 public:
     // Throws ToolError (bad input) when the stream cannot be decoded.
     explicit MpegDecoder (const juce::File&);
-    ~MpegDecoder() override;
 
     int channels() const override { return channelCount; }
     double sampleRate() const override { return rate; }
@@ -30,12 +29,17 @@ public:
     Ending howItEnded (juce::int64 framesDecoded) const override;
 
 private:
+    struct HandleDeleter
+    {
+        void operator() (mpg123_handle_struct*) const;
+    };
+
     TrackedFile file;
-    mpg123_handle_struct* handle = nullptr;
+    std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle;
     int channelCount = 0;
     double rate = 0.0;
     juce::int64 claimed = 0;
-    bool stopped = false, failed = false;
+    bool stopped = false, failed = false, endedInsideFrame = false;
 
     JUCE_DECLARE_NON_COPYABLE (MpegDecoder)
 };

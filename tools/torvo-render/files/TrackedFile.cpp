@@ -12,7 +12,14 @@ TrackedFile::TrackedFile (const juce::File& file)
     : descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC))
 {
     struct stat status {};
-    if (descriptor < 0 || ::fstat (descriptor, &status) != 0)
+    if (descriptor >= 0 && ::fstat (descriptor, &status) != 0)
+    {
+        const auto error = errno;
+        ::close (descriptor);
+        descriptor = -1;
+        errno = error;
+    }
+    if (descriptor < 0)
         throw ToolError (ExitCode::badInput,
                          ("input " + file.getFullPathName() + ": cannot read it: " + juce::String (std::strerror (errno))).toStdString());
     size = status.st_size;

@@ -2,6 +2,7 @@
 
 #include "ToolError.h"
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -86,7 +87,10 @@ RenderedLoudness render (const RenderJob& job)
 
     const auto inputMeter = meterFor (channels, sampleRate, job.dualMono);
     const auto outputMeter = meterFor (channels, sampleRate, job.dualMono);
-    Pacer pacer (juce::jmax ((juce::int64) 0, length - (juce::int64) (job.realTimeTailSeconds * sampleRate)), sampleRate);
+    // The tail of a file whose header gives no length cannot be found in time: none is paced.
+    const auto pacedFrom = length > 0 ? juce::jmax ((juce::int64) 0, length - (juce::int64) (job.realTimeTailSeconds * sampleRate))
+                                      : std::numeric_limits<juce::int64>::max();
+    Pacer pacer (pacedFrom, sampleRate);
     std::vector<float> interleaved ((size_t) (job.blockSize * channels));
     juce::AudioBuffer<float> storage (channels, job.blockSize);
     juce::MidiBuffer midi;
