@@ -157,6 +157,11 @@ bool Lv2Instance::tookFromPort (uint32_t parameter, float value) const noexcept
     return parameter < Lv2Ports::parameterCount && taken[parameter].load() == value;
 }
 
+bool Lv2Instance::portHolds (uint32_t parameter, float value) const noexcept
+{
+    return parameter < Lv2Ports::parameterCount && (parameterPorts[parameter] == nullptr || *parameterPorts[parameter] == value);
+}
+
 void Lv2Instance::announcePortChanges()
 {
     for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)

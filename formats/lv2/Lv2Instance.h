@@ -41,8 +41,10 @@ public:
     TorvoAudioProcessor& processor() noexcept { return *torvo; }
     Lv2MessageThread& messageThread() noexcept { return *thread; }
     juce::RangedAudioParameter& parameter (uint32_t index) const noexcept { return *parameters[index]; }
-    // Whether `value` is what the instance last took from the parameter's port.
+    // Whether `value` is what the instance last took from the parameter's port, and whether
+    // the port holds it now (a host's UI thread reads the port the host writes).
     bool tookFromPort (uint32_t parameter, float value) const noexcept;
+    bool portHolds (uint32_t parameter, float value) const noexcept;
     // Tells the parameters' listeners (the editor's controls) of the values that ports
     // set since the last call; the audio thread sets them without telling, as telling locks.
     void announcePortChanges();

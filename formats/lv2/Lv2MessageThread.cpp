@@ -31,13 +31,14 @@ Lv2MessageThread::~Lv2MessageThread()
     if (dispatching)
     {
         guard.unlock();
-        // Set by a message, on the thread itself: JUCE may go as soon as the loop ends, and
-        // must not go while this thread still posts to it.
+        // Set by a message, on the thread itself; JUCE goes only once this thread is done
+        // posting it.
         juce::MessageManager::callAsync ([this]
         {
             const std::lock_guard<std::mutex> stopGuard (lock);
             stopping = true;
         });
+        stopPosted.signal();
     }
     else
     {
@@ -132,4 +133,6 @@ void Lv2MessageThread::dispatchUntilStopped()
     };
     while (! stopped())
         juce::dispatchNextMessageOnSystemQueue (false);
+    if (dispatching)
+        stopPosted.wait();
 }

@@ -32,7 +32,7 @@ private:
     void runUntilDispatching();
     void dispatchUntilStopped();
 
-    juce::WaitableEvent running;
+    juce::WaitableEvent running, stopPosted;
     std::mutex lock;
     std::condition_variable wake;
     std::deque<std::function<void()>> pending;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace
 {
@@ -19,7 +20,7 @@ class EditorWindow final : public juce::Component
 {
 public:
     EditorWindow (juce::AudioProcessor& processor, float scale, void* parent)
-        : editor (processor.createEditorIfNeeded())
+        : editor (openEditor (processor))
     {
         editor->setScaleFactor (scale);
         addAndMakeVisible (*editor);
@@ -38,6 +39,14 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
 private:
+    // One editor per instance: a second UI would share, and delete, the first one's.
+    static juce::AudioProcessorEditor* openEditor (juce::AudioProcessor& processor)
+    {
+        if (processor.getActiveEditor() != nullptr)
+            throw std::runtime_error ("the plug-in's editor is open already");
+        return processor.createEditorIfNeeded();
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorWindow)
@@ -74,13 +83,14 @@ public:
     LV2UI_Widget widget() const { return (LV2UI_Widget) window->getWindowHandle(); }
 
     // A value the host has for a port; it moves the editor's control unless the plug-in
-    // has it already.
+    // has it already. Only the port's current value counts: events come late, in bursts,
+    // and an older one must not undo what the audio thread has taken since.
     void portEvent (uint32_t port, float value)
     {
         if (port >= Lv2Ports::parameterCount)
             return;
         hostValues[port] = value;
-        if (! std::isfinite (value) || instance.tookFromPort (port, value))
+        if (! std::isfinite (value) || ! instance.portHolds (port, value) || instance.tookFromPort (port, value))
             return;
 
         auto& parameter = instance.parameter (port);

@@ -159,17 +159,34 @@ TEST_F (Lv2Ui, OpensInTheHostsWindowAndTellsTheHostItsValuesOnce)
 TEST_F (Lv2Ui, APortEventMovesTheControlWithoutAWriteBack)
 {
     openUi();
-    portEvent (makeupGainPort, -6.0f);
+    // As hosts do: the port set, then the UI told.
+    const auto hostSets = [this] (float value)
+    {
+        instance->setControl ("makeup_gain", value);
+        portEvent (makeupGainPort, value);
+    };
+
+    hostSets (-6.0f);
     idle();
     EXPECT_TRUE (writes.empty()) << "the editor took the host's value";
 
     // A value off the parameter's 0.1 dB grid comes back once, on the grid.
-    portEvent (makeupGainPort, 3.14f);
+    hostSets (3.14f);
     idle();
     ASSERT_EQ (writes.size(), 1u);
     EXPECT_EQ (writes[0].port, makeupGainPort);
     EXPECT_FLOAT_EQ (writes[0].value, 3.1f);
-    portEvent (makeupGainPort, writes[0].value);
+    hostSets (writes[0].value);
+    idle();
+    EXPECT_TRUE (writes.empty());
+
+    // Events that come late, after the audio thread took a newer value, change nothing.
+    instance->setControl ("makeup_gain", -3.0f);
+    juce::AudioBuffer<float> audio (2, 512);
+    audio.clear();
+    instance->process (audio);
+    portEvent (makeupGainPort, 2.0f);
+    portEvent (makeupGainPort, -3.0f);
     idle();
     EXPECT_TRUE (writes.empty());
 }
