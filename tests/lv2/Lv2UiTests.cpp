@@ -112,7 +112,7 @@ struct Lv2Ui : ::testing::Test
 
     void portEvent (uint32_t port, float value) { descriptor->port_event (ui, port, sizeof (float), 0, &value); }
 
-    // Drags with the first button, as a user does, and gives the editor time to follow.
+    // Drags with the first button, as a user does.
     void drag (int x, int fromY, int toY)
     {
         XTestFakeMotionEvent (display, -1, x, fromY, CurrentTime);
@@ -122,7 +122,6 @@ struct Lv2Ui : ::testing::Test
             XTestFakeMotionEvent (display, -1, x, fromY + (toY - fromY) * step / steps, 10);
         XTestFakeButtonEvent (display, 1, False, CurrentTime);
         XSync (display, False);
-        std::this_thread::sleep_for (std::chrono::milliseconds (500));
     }
 
     UridMap urids;
@@ -196,17 +195,28 @@ TEST_F (Lv2Ui, DraggingTheMakeupFaderWritesItsPort)
     openUi();
     // The makeup gain fader's track: x 660 to 710, y 52 to 280 in the editor.
     drag (685, 166, 100);
-    idle();
-    ASSERT_EQ (writes.size(), 1u);
-    EXPECT_EQ (writes[0].port, makeupGainPort);
-    EXPECT_GT (writes[0].value, 1.0f);
+
+    // The editor follows the pointer on its own thread: what it writes, until it settles.
+    std::vector<PortWrite> written;
+    for (int quietRounds = 0, round = 0; round < 60 && quietRounds < 4; ++round)
+    {
+        idle();
+        written.insert (written.end(), writes.begin(), writes.end());
+        quietRounds = writes.empty() && ! written.empty() ? quietRounds + 1 : 0;
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    }
+    ASSERT_FALSE (written.empty());
+    for (const auto& w : written)
+        EXPECT_EQ (w.port, makeupGainPort);
+    const auto dragged = written.back().value;
+    EXPECT_GT (dragged, 1.0f);
 
     // The host sets the port; the plug-in takes it and nothing goes back.
-    instance->setControl ("makeup_gain", writes[0].value);
+    instance->setControl ("makeup_gain", dragged);
     juce::AudioBuffer<float> audio (2, 512);
     audio.clear();
     instance->process (audio);
-    portEvent (makeupGainPort, writes[0].value);
+    portEvent (makeupGainPort, dragged);
     idle();
     EXPECT_TRUE (writes.empty());
 }
