@@ -1,0 +1,214 @@
+// How evenly Torvo-One levels spoken word, setting by setting. Makes three kinds of voice
+// material with espeak-ng (an interview with a far speaker 15 dB quieter, one voice
+// drifting by +-10 dB, one voice with +12 dB bursts), each with pauses and room noise at
+// -60 dBFS, renders each through the processor with the defaults and with candidate
+// settings, and prints per setting and material: the spread of the short-term loudness
+// over the speech, the loudness range, how much the room noise in the pauses rises against
+// the speech, and the true peak.
+#include "loudness/Loudness.h"
+#include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double pauseSeconds = 1.0;
+constexpr float roomNoiseDb = -60.0f;
+
+const char* const sentences[] = {
+    "Hello, and welcome back to the show. Today we talk about recording a voice at home.",
+    "The first thing to get right is the distance between the mouth and the microphone.",
+    "A quiet room matters more than an expensive microphone, most of the time.",
+    "Let me ask you about the software you use when you edit an episode.",
+    "We usually record in the evening, when the street outside is quiet.",
+    "And how long does it take you to edit one hour of conversation?",
+};
+
+// One sentence spoken by espeak-ng, resampled to the material's rate.
+juce::AudioBuffer<float> speak (const char* text, const char* voice)
+{
+    const auto scratch = juce::File::createTempFile (".wav");
+    juce::ChildProcess espeak;
+    juce::AudioBuffer<float> speech;
+    if (espeak.start (juce::StringArray { "espeak-ng", "-v", voice, "-w", scratch.getFullPathName(), text })
+        && espeak.waitForProcessToFinish (60000))
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (scratch.createInputStream().release(), true));
+        if (reader != nullptr)
+        {
+            juce::AudioBuffer<float> spoken (1, (int) reader->lengthInSamples);
+            reader->read (&spoken, 0, spoken.getNumSamples(), 0, true, false);
+            const auto ratio = reader->sampleRate / sampleRate;
+            speech.setSize (1, (int) (spoken.getNumSamples() / ratio));
+            juce::LagrangeInterpolator resampler;
+            resampler.process (ratio, spoken.getReadPointer (0), speech.getWritePointer (0), speech.getNumSamples());
+        }
+    }
+    scratch.deleteFile();
+    return speech;
+}
+
+// Speech at the given gains, each sentence followed by a pause; `inSpeech` marks where.
+struct Material
+{
+    juce::AudioBuffer<float> audio;
+    std::vector<bool> inSpeech;
+};
+
+Material makeMaterial (const std::vector<std::pair<const char*, float>>& voicesAndGains, const std::function<float (double)>& drift)
+{
+    Material m;
+    std::vector<float> samples;
+    for (size_t i = 0; i < voicesAndGains.size(); ++i)
+    {
+        const auto sentence = speak (sentences[i % std::size (sentences)], voicesAndGains[i].first);
+        for (int n = 0; n < sentence.getNumSamples(); ++n)
+        {
+            const auto seconds = (double) samples.size() / sampleRate;
+            const auto gain = juce::Decibels::decibelsToGain (voicesAndGains[i].second + drift (seconds) - 12.0f);
+            samples.push_back (sentence.getSample (0, n) * gain);
+            m.inSpeech.push_back (true);
+        }
+        samples.resize (samples.size() + (size_t) (pauseSeconds * sampleRate), 0.0f);
+        m.inSpeech.resize (samples.size(), false);
+    }
+
+    juce::Random random (7);
+    const auto noise = juce::Decibels::decibelsToGain (roomNoiseDb) * std::sqrt (3.0f);
+    m.audio.setSize (1, (int) samples.size());
+    for (int n = 0; n < m.audio.getNumSamples(); ++n)
+        m.audio.setSample (0, n, samples[(size_t) n] + noise * (2.0f * random.nextFloat() - 1.0f));
+    return m;
+}
+
+std::map<std::string, Material> makeMaterials()
+{
+    const auto none = [] (double) { return 0.0f; };
+    std::vector<std::pair<const char*, float>> interview, drifting, bursts;
+    for (int i = 0; i < 12; ++i)
+    {
+        // The host close to the microphone, the guest far from it.
+        interview.push_back ({ i % 2 == 0 ? "en" : "en+f3", i % 2 == 0 ? 0.0f : -15.0f });
+        drifting.push_back ({ "en", 0.0f });
+        bursts.push_back ({ "en", i % 4 == 3 ? 12.0f : 0.0f });
+    }
+    return { { "interview", makeMaterial (interview, none) },
+             { "drifting", makeMaterial (drifting, [] (double t) { return 10.0f * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi / 40.0); }) },
+             { "bursts", makeMaterial (bursts, none) } };
+}
+
+struct Setting
+{
+    const char* name;
+    std::map<std::string, const char*> values; // by parameter ID, as host texts
+};
+
+const Setting settings[] = {
+    { "defaults", {} },
+    { "voice, set by hand", { { TorvoParameters::lowGain, "15" }, { TorvoParameters::lowThreshold, "-30" },
+                              { TorvoParameters::compThreshold, "-18" }, { TorvoParameters::compRatio, "Hard" } } },
+};
+
+juce::AudioBuffer<float> render (const Material& material, const Setting& setting)
+{
+    TorvoAudioProcessor processor;
+    processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
+    for (const auto& [id, text] : setting.values)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->getValueForText (text));
+    }
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    auto audio = material.audio;
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 1, start, juce::jmin (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+    return audio;
+}
+
+Loudness loudnessOf (const juce::AudioBuffer<float>& audio)
+{
+    LoudnessMeter meter (1, sampleRate);
+    meter.add (audio.getReadPointer (0), audio.getNumSamples());
+    return meter.result();
+}
+
+// The standard deviation of the short-term loudness over the hops whose 3 s window ends
+// in speech.
+double spreadOverSpeech (const Loudness& loudness, const std::vector<bool>& inSpeech)
+{
+    std::vector<double> values;
+    const auto hop = (size_t) (LoudnessMeter::hopSeconds * sampleRate);
+    for (size_t i = 0; i < loudness.shortTermLufs.size(); ++i)
+        if (const auto end = (i + 1) * hop - 1; end < inSpeech.size() && inSpeech[end] && std::isfinite (loudness.shortTermLufs[i]))
+            values.push_back (loudness.shortTermLufs[i]);
+    const auto mean = std::accumulate (values.begin(), values.end(), 0.0) / (double) values.size();
+    auto squares = 0.0;
+    for (const auto v : values)
+        squares += (v - mean) * (v - mean);
+    return std::sqrt (squares / (double) values.size());
+}
+
+// The RMS level, in dB, of the samples in the pauses, leaving out their first half second
+// (the end of the speech's own decay).
+double pauseLevelDb (const juce::AudioBuffer<float>& audio, const std::vector<bool>& inSpeech)
+{
+    auto sum = 0.0;
+    int count = 0, sincePause = 0;
+    for (int n = 0; n < audio.getNumSamples(); ++n)
+    {
+        sincePause = inSpeech[(size_t) n] ? 0 : sincePause + 1;
+        if (sincePause > (int) (0.5 * sampleRate))
+        {
+            sum += (double) audio.getSample (0, n) * audio.getSample (0, n);
+            ++count;
+        }
+    }
+    return 10.0 * std::log10 (sum / juce::jmax (1, count));
+}
+
+void Leveling (benchmark::State& state, const Material& material, const Setting& setting)
+{
+    for (auto _ : state)
+    {
+        const auto before = loudnessOf (material.audio);
+        const auto output = render (material, setting);
+        const auto after = loudnessOf (output);
+        state.counters["spread_lu"] = spreadOverSpeech (after, material.inSpeech);
+        state.counters["input_spread_lu"] = spreadOverSpeech (before, material.inSpeech);
+        state.counters["range_lu"] = after.rangeLu;
+        state.counters["noise_rise_db"] = (pauseLevelDb (output, material.inSpeech) - pauseLevelDb (material.audio, material.inSpeech))
+                                          - (after.integratedLufs - before.integratedLufs);
+        state.counters["true_peak_dbtp"] = after.truePeakDb;
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto materials = makeMaterials();
+    for (const auto* name : { "interview", "drifting", "bursts" })
+        for (const auto& setting : settings)
+            benchmark::RegisterBenchmark ((std::string (name) + "/" + setting.name).c_str(),
+                                          [&material = materials.at (name), &setting] (benchmark::State& state)
+                                          { Leveling (state, material, setting); })
+                ->Iterations (1)
+                ->Unit (benchmark::kSecond);
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
