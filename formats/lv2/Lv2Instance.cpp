@@ -20,6 +20,11 @@ constexpr int defaultMaxBlock = 8192;
 
 // JUCE's LV2 wrapper of 1.2.0 saved the state block under this key, in JUCE's base-64.
 const juce::String stateKeyUri = juce::String (TORVO_LV2_URI) + ":StateString";
+// A port's value as the parameter holds it: within its range, on its steps.
+float legalValue (const juce::RangedAudioParameter& parameter, float portValue) noexcept
+{
+    return parameter.getNormalisableRange().snapToLegalValue (portValue);
+}
 } // namespace
 
 float plainValueOf (const juce::RangedAudioParameter& parameter) noexcept
@@ -119,7 +124,7 @@ void Lv2Instance::takeParameterPorts() noexcept
             continue;
 
         auto& parameter = *parameters[i];
-        const auto plain = parameter.getNormalisableRange().snapToLegalValue (value);
+        const auto plain = legalValue (parameter, value);
         if (plain == plainValueOf (parameter))
             continue;
         // The processor reads the raw value at the block's start; the parameter's own value
@@ -152,14 +157,18 @@ void Lv2Instance::publishLevels() noexcept
             *levelPorts[i] = levels[i];
 }
 
-bool Lv2Instance::tookFromPort (uint32_t parameter, float value) const noexcept
+void Lv2Instance::takeHostValue (uint32_t index, float value)
 {
-    return parameter < Lv2Ports::parameterCount && taken[parameter].load() == value;
-}
+    if (index >= Lv2Ports::parameterCount || ! std::isfinite (value) || taken[index].load() == value)
+        return;
+    // The host writes the port from its own thread; this reads what it wrote.
+    if (parameterPorts[index] != nullptr && *parameterPorts[index] != value)
+        return;
 
-bool Lv2Instance::portHolds (uint32_t parameter, float value) const noexcept
-{
-    return parameter < Lv2Ports::parameterCount && (parameterPorts[parameter] == nullptr || *parameterPorts[parameter] == value);
+    auto& parameter = *parameters[index];
+    const auto plain = legalValue (parameter, value);
+    if (plain != plainValueOf (parameter))
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
 }
 
 void Lv2Instance::announcePortChanges()

@@ -41,10 +41,11 @@ public:
     TorvoAudioProcessor& processor() noexcept { return *torvo; }
     Lv2MessageThread& messageThread() noexcept { return *thread; }
     juce::RangedAudioParameter& parameter (uint32_t index) const noexcept { return *parameters[index]; }
-    // Whether `value` is what the instance last took from the parameter's port, and whether
-    // the port holds it now (a host's UI thread reads the port the host writes).
-    bool tookFromPort (uint32_t parameter, float value) const noexcept;
-    bool portHolds (uint32_t parameter, float value) const noexcept;
+    // From the host's UI thread: a value the host has for a parameter's port. It is applied,
+    // and told to the parameter's listeners, only when the port holds it now and the audio
+    // thread has not taken it yet: events come late, in bursts, and an older one must not
+    // undo what the audio thread has taken since.
+    void takeHostValue (uint32_t parameter, float value);
     // Tells the parameters' listeners (the editor's controls) of the values that ports
     // set since the last call; the audio thread sets them without telling, as telling locks.
     void announcePortChanges();

@@ -83,20 +83,13 @@ public:
     LV2UI_Widget widget() const { return (LV2UI_Widget) window->getWindowHandle(); }
 
     // A value the host has for a port; it moves the editor's control unless the plug-in
-    // has it already. Only the port's current value counts: events come late, in bursts,
-    // and an older one must not undo what the audio thread has taken since.
+    // has it already.
     void portEvent (uint32_t port, float value)
     {
         if (port >= Lv2Ports::parameterCount)
             return;
         hostValues[port] = value;
-        if (! std::isfinite (value) || ! instance.portHolds (port, value) || instance.tookFromPort (port, value))
-            return;
-
-        auto& parameter = instance.parameter (port);
-        const auto plain = parameter.getNormalisableRange().snapToLegalValue (value);
-        if (plain != plainValueOf (parameter))
-            parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
+        instance.takeHostValue (port, value);
     }
 
     // Tells the host the values it does not have yet: the editor's changes.

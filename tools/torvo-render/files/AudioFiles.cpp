@@ -1,5 +1,6 @@
 #include "files/AudioFiles.h"
 
+#include "files/BadInput.h"
 #include "files/MpegAudio.h"
 #include "files/SndfileDecoder.h"
 #include "ToolError.h"
@@ -11,11 +12,6 @@ namespace
 {
 // 128 KiB of stereo samples a piece.
 constexpr int ioChunkFrames = 16384;
-
-[[noreturn]] void badInput (const juce::File& file, const juce::String& problem)
-{
-    throw ToolError (ExitCode::badInput, ("input " + file.getFullPathName() + ": " + problem).toStdString());
-}
 
 [[noreturn]] void badEncoding (const juce::String& problem)
 {

@@ -1,5 +1,6 @@
 #include "files/MpegAudio.h"
 
+#include "files/BadInput.h"
 #include "ToolError.h"
 
 #include <mpg123.h>
@@ -8,11 +9,6 @@
 
 namespace
 {
-[[noreturn]] void notDecodable (const juce::File& file, const juce::String& problem)
-{
-    throw ToolError (ExitCode::badInput, ("input " + file.getFullPathName() + ": " + problem).toStdString());
-}
-
 // The length in bytes of the MPEG audio frame whose 4-byte header is at `header`, or 0
 // when those bytes are no such header (free-format frames included: they are rare, and
 // their length is not in the header).
@@ -119,7 +115,7 @@ MpegDecoder::MpegDecoder (const juce::File& source) : file (source)
     int encoding = 0;
     if (mpg123_open_handle (mpg123, &file) != MPG123_OK
         || mpg123_getformat (mpg123, &frameRate, &channelCount, &encoding) != MPG123_OK)
-        notDecodable (source, "no audio in it");
+        badInput (source, "no audio in it");
     rate = (double) frameRate;
     // An estimate from the file's size where no frame count is given: for progress only.
     claimed = juce::jmax ((off_t) 0, mpg123_length (mpg123));

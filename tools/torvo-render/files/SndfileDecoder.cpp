@@ -1,6 +1,6 @@
 #include "files/SndfileDecoder.h"
 
-#include "ToolError.h"
+#include "files/BadInput.h"
 
 namespace
 {
@@ -51,9 +51,7 @@ SndfileDecoder::SndfileDecoder (const juce::File& source) : file (source)
     auto access = fileAccess();
     handle.reset (sf_open_virtual (&access, SFM_READ, &info, &file));
     if (handle == nullptr)
-        throw ToolError (ExitCode::badInput, ("input " + source.getFullPathName()
-                                              + ": not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)")
-                                                 .toStdString());
+        badInput (source, "not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)");
     claimedMore = logSaysHeaderClaimedMore (handle.get());
 }
 

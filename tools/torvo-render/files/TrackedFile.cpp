@@ -1,6 +1,6 @@
 #include "files/TrackedFile.h"
 
-#include "ToolError.h"
+#include "files/BadInput.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,8 +20,7 @@ TrackedFile::TrackedFile (const juce::File& file)
         errno = error;
     }
     if (descriptor < 0)
-        throw ToolError (ExitCode::badInput,
-                         ("input " + file.getFullPathName() + ": cannot read it: " + juce::String (std::strerror (errno))).toStdString());
+        badInput (file, "cannot read it: " + juce::String (std::strerror (errno)));
     size = status.st_size;
 }
 
