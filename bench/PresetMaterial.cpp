@@ -1,12 +1,13 @@
 // How evenly Torvo-One levels spoken word, setting by setting. Makes three kinds of voice
 // material with espeak-ng (an interview with a far speaker 15 dB quieter, one voice
 // drifting by +-10 dB, one voice with +12 dB bursts), each with pauses and room noise at
-// -60 dBFS, renders each through the processor with the defaults and with candidate
-// settings, and prints per setting and material: the spread of the short-term loudness
-// over the speech, the loudness range, how much the room noise in the pauses rises against
-// the speech, and the true peak.
+// -60 dBFS, renders each through the processor with the defaults and with each factory
+// preset, and prints per preset and material: the spread of the short-term loudness over
+// the speech, the loudness range, how much the room noise in the pauses rises against the
+// speech, the true peak, and how much louder the whole became.
 #include "loudness/Loudness.h"
 #include "processor/TorvoAudioProcessor.h"
+#include "presets/FactoryPresets.h"
 #include "processor/TorvoParameters.h"
 
 #include <benchmark/benchmark.h>
@@ -106,26 +107,23 @@ std::map<std::string, Material> makeMaterials()
              { "bursts", makeMaterial (bursts, none) } };
 }
 
-struct Setting
+// The processor's defaults, then each factory preset.
+std::vector<const FactoryPreset*> settings()
 {
-    const char* name;
-    std::map<std::string, const char*> values; // by parameter ID, as host texts
-};
+    std::vector<const FactoryPreset*> all { nullptr };
+    for (const auto& preset : factoryPresets)
+        all.push_back (&preset);
+    return all;
+}
 
-const Setting settings[] = {
-    { "defaults", {} },
-    { "voice, set by hand", { { TorvoParameters::lowGain, "15" }, { TorvoParameters::lowThreshold, "-30" },
-                              { TorvoParameters::compThreshold, "-18" }, { TorvoParameters::compRatio, "Hard" } } },
-};
-
-juce::AudioBuffer<float> render (const Material& material, const Setting& setting)
+juce::AudioBuffer<float> render (const Material& material, const FactoryPreset* preset)
 {
     TorvoAudioProcessor processor;
     processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
-    for (const auto& [id, text] : setting.values)
+    for (size_t i = 0; preset != nullptr && i < preset->values.size(); ++i)
     {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->getValueForText (text));
+        auto* parameter = processor.parameters.getParameter (TorvoParameters::allIds[i]);
+        parameter->setValueNotifyingHost (parameter->getValueForText (preset->values[i]));
     }
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -180,12 +178,12 @@ double pauseLevelDb (const juce::AudioBuffer<float>& audio, const std::vector<bo
     return 10.0 * std::log10 (sum / juce::jmax (1, count));
 }
 
-void Leveling (benchmark::State& state, const Material& material, const Setting& setting)
+void Leveling (benchmark::State& state, const Material& material, const FactoryPreset* preset)
 {
     for (auto _ : state)
     {
         const auto before = loudnessOf (material.audio);
-        const auto output = render (material, setting);
+        const auto output = render (material, preset);
         const auto after = loudnessOf (output);
         state.counters["spread_lu"] = spreadOverSpeech (after, material.inSpeech);
         state.counters["input_spread_lu"] = spreadOverSpeech (before, material.inSpeech);
@@ -193,6 +191,7 @@ void Leveling (benchmark::State& state, const Material& material, const Setting&
         state.counters["noise_rise_db"] = (pauseLevelDb (output, material.inSpeech) - pauseLevelDb (material.audio, material.inSpeech))
                                           - (after.integratedLufs - before.integratedLufs);
         state.counters["true_peak_dbtp"] = after.truePeakDb;
+        state.counters["louder_db"] = after.integratedLufs - before.integratedLufs;
     }
 }
 } // namespace
@@ -202,10 +201,10 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto materials = makeMaterials();
     for (const auto* name : { "interview", "drifting", "bursts" })
-        for (const auto& setting : settings)
-            benchmark::RegisterBenchmark ((std::string (name) + "/" + setting.name).c_str(),
-                                          [&material = materials.at (name), &setting] (benchmark::State& state)
-                                          { Leveling (state, material, setting); })
+        for (const auto* preset : settings())
+            benchmark::RegisterBenchmark ((std::string (name) + "/" + (preset != nullptr ? preset->name : "defaults")).c_str(),
+                                          [&material = materials.at (name), preset] (benchmark::State& state)
+                                          { Leveling (state, material, preset); })
                 ->Iterations (1)
                 ->Unit (benchmark::kSecond);
     benchmark::Initialize (&argc, argv);

@@ -1,11 +1,11 @@
 # Makes the release archive torvo-one-<version>-linux-x86_64.tar.gz from a build tree: both
-# bundles and torvo-render, stripped of their symbol tables, the install script, a README and
-# the licence, in one top folder of the archive's name.
+# bundles and torvo-render, stripped of their symbol tables, the VST3 presets, the install
+# script, a README and the licence, in one top folder of the archive's name.
 #
 #   cmake -DCONFIG=<build>/ReleaseArchiveConfig.cmake -DOUTPUT_DIR=<dir> -P ReleaseArchive.cmake
 #
-# CONFIG, written by the build, sets VERSION, SOURCE_DIR, VST3_BUNDLE, LV2_BUNDLE, RENDERER
-# and STRIP.
+# CONFIG, written by the build, sets VERSION, SOURCE_DIR, VST3_BUNDLE, LV2_BUNDLE,
+# VST3_PRESETS, RENDERER and STRIP.
 
 foreach(var CONFIG OUTPUT_DIR)
     if(NOT ${var})
@@ -13,7 +13,7 @@ foreach(var CONFIG OUTPUT_DIR)
     endif()
 endforeach()
 include("${CONFIG}")
-foreach(path VST3_BUNDLE LV2_BUNDLE RENDERER)
+foreach(path VST3_BUNDLE LV2_BUNDLE VST3_PRESETS RENDERER)
     get_filename_component(${path} "${${path}}" ABSOLUTE)
 endforeach()
 
@@ -22,7 +22,7 @@ set(stage "${OUTPUT_DIR}/${name}")
 file(REMOVE_RECURSE "${stage}")
 file(MAKE_DIRECTORY "${stage}")
 
-file(COPY "${VST3_BUNDLE}" "${LV2_BUNDLE}" "${RENDERER}" "${SOURCE_DIR}/LICENSE"
+file(COPY "${VST3_BUNDLE}" "${LV2_BUNDLE}" "${VST3_PRESETS}" "${RENDERER}" "${SOURCE_DIR}/LICENSE"
      "${SOURCE_DIR}/scripts/archive/install.sh" DESTINATION "${stage}" USE_SOURCE_PERMISSIONS)
 configure_file("${SOURCE_DIR}/scripts/archive/README.txt" "${stage}/README.txt" @ONLY)
 

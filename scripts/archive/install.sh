@@ -1,21 +1,25 @@
 #!/bin/sh
 # Installs Torvo-One from this folder for the current user, where Linux hosts look:
-#   ~/.vst3/Torvo-One.vst3, ~/.lv2/Torvo-One.lv2 and ~/.local/bin/torvo-render
-# With --uninstall, removes exactly those three and nothing else.
+#   ~/.vst3/Torvo-One.vst3, ~/.vst3/presets/BrindlePlugins/Torvo-One, ~/.lv2/Torvo-One.lv2
+#   and ~/.local/bin/torvo-render
+# With --uninstall, removes exactly those four (and the vendor's presets folder, if that
+# leaves it empty) and nothing else.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+presets="$HOME/.vst3/presets/BrindlePlugins/Torvo-One"
 case "${1:-}" in
   ""|--uninstall) ;;
   *) echo "usage: sh install.sh [--uninstall]" >&2; exit 2 ;;
 esac
 
 if [ "${1:-}" = --uninstall ]; then
-  for target in "$HOME/.vst3/Torvo-One.vst3" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
+  for target in "$HOME/.vst3/Torvo-One.vst3" "$presets" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
     if [ -e "$target" ] || [ -L "$target" ]; then
       rm -rf "$target"
       echo "Removed $target"
     fi
   done
+  rmdir "$(dirname "$presets")" 2>/dev/null || true
   exit 0
 fi
 
@@ -26,6 +30,11 @@ for bundle in .vst3/Torvo-One.vst3 .lv2/Torvo-One.lv2; do
   cp -R "$here/$(basename "$bundle")" "$target"
   echo "Installed $target"
 done
+
+rm -rf "$presets"
+mkdir -p "$presets"
+cp "$here/VST3 Presets/"*.vstpreset "$presets"
+echo "Installed $presets"
 
 mkdir -p "$HOME/.local/bin"
 cp "$here/torvo-render" "$HOME/.local/bin/torvo-render"

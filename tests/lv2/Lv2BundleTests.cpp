@@ -1,5 +1,6 @@
 // What an LV2 host reads of the built Torvo-One.lv2 bundle, through Debian's lilv.
 #include "lv2/Lv2Host.h"
+#include "presets/FactoryPresets.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "processor/TorvoParameters.h"
 
@@ -50,11 +51,6 @@ TEST_F (Lv2Bundle, NameClassVendorAndHomepage)
     EXPECT_EQ (lilv_plugin_get_author_homepage (plugin), nullptr);
     EXPECT_EQ (lilv_plugin_get_author_email (plugin), nullptr);
     EXPECT_EQ (text (lilv_plugin_get_uri (plugin), doapHomepage), torvoLv2Uri);
-
-    // No preset for the single unnamed program, which hosts would list as a blank entry.
-    auto* presets = lilv_plugin_get_related (plugin, lv2.uri (LV2_PRESETS__Preset));
-    EXPECT_EQ (lilv_nodes_size (presets), 0u);
-    lilv_nodes_free (presets);
 
     Lv2World mono { builtLv2SearchPath(), torvoMonoLv2Uri };
     ASSERT_NE (mono.plugin, nullptr);
@@ -210,5 +206,78 @@ TEST_F (Lv2Bundle, TheParameterPortsAreTheProcessorsParameters)
             choices.add (label);
         const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
         EXPECT_EQ (choice != nullptr ? choice->choices : juce::StringArray(), choices);
+    }
+}
+
+namespace
+{
+struct PresetValues
+{
+    std::string label;
+    std::map<std::string, float> bySymbol;
+};
+
+// Each preset as a host applies it: found by lilv among the plug-in's related resources,
+// loaded, and its port values emitted.
+std::vector<PresetValues> presetsOf (const Lv2World& lv2)
+{
+    UridMap urids;
+    std::vector<PresetValues> found;
+    auto* presets = lilv_plugin_get_related (lv2.plugin, lv2.uri (LV2_PRESETS__Preset));
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const auto* preset = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (lv2.world, preset);
+        auto* state = lilv_state_new_from_world (lv2.world, &urids.mapFeature, preset);
+        if (state == nullptr)
+        {
+            ADD_FAILURE() << "lilv cannot load " << lilv_node_as_uri (preset);
+            continue;
+        }
+        PresetValues values { lilv_state_get_label (state) != nullptr ? lilv_state_get_label (state) : "", {} };
+        std::pair<PresetValues*, LV2_URID> sink { &values, urids.map (LV2_ATOM__Float) };
+        lilv_state_emit_port_values (
+            state,
+            [] (const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+            {
+                auto& [into, expectedType] = *static_cast<std::pair<PresetValues*, LV2_URID>*> (data);
+                EXPECT_EQ (type, expectedType) << symbol;
+                EXPECT_EQ (size, sizeof (float)) << symbol;
+                into->bySymbol[symbol] = *static_cast<const float*> (value);
+            },
+            &sink);
+        lilv_state_free (state);
+        found.push_back (std::move (values));
+    }
+    lilv_nodes_free (presets);
+    return found;
+}
+}
+
+// Every factory preset is listed for both plug-ins under its name, and sets exactly the
+// eight values of the renderer's preset of that name, the choices by their index.
+TEST_F (Lv2Bundle, EachPresetSetsTheValuesOfTheRenderersPresetOfItsName)
+{
+    const TorvoAudioProcessor processor;
+    for (const auto* uri : { torvoLv2Uri, torvoMonoLv2Uri })
+    {
+        SCOPED_TRACE (uri);
+        const Lv2World world { builtLv2SearchPath(), uri };
+        ASSERT_NE (world.plugin, nullptr);
+        const auto presets = presetsOf (world);
+        ASSERT_EQ (presets.size(), std::size (factoryPresets));
+
+        for (const auto& preset : presets)
+        {
+            SCOPED_TRACE (preset.label);
+            const auto* expected = findFactoryPreset (preset.label);
+            ASSERT_NE (expected, nullptr);
+            EXPECT_EQ (preset.label, expected->name);
+            std::map<std::string, float> values;
+            for (size_t i = 0; i < expected->values.size(); ++i)
+                values[juce::String (TorvoParameters::allIds[i]).toLowerCase().toStdString()]
+                    = plainValueOf (*processor.parameters.getParameter (TorvoParameters::allIds[i]), expected->values[i]);
+            EXPECT_EQ (preset.bySymbol, values);
+        }
     }
 }

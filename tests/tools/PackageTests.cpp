@@ -1,9 +1,10 @@
 // The Debian package that CPack makes from this build.
+#include "presets/FactoryPresets.h"
 #include "tools/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-TEST (Package, DebianPackageInstallsTheBundlesAndTheRenderer)
+TEST (Package, DebianPackageInstallsTheBundlesThePresetsAndTheRenderer)
 {
     const auto out = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("package");
     out.deleteRecursively();
@@ -19,8 +20,11 @@ TEST (Package, DebianPackageInstallsTheBundlesAndTheRenderer)
     ASSERT_EQ (contents.exitCode, 0) << contents.err;
     EXPECT_TRUE (contents.out.contains (" ./usr/bin/torvo-render\n")) << contents.out;
     EXPECT_TRUE (contents.out.contains (" ./usr/lib/vst3/Torvo-One.vst3/Contents/x86_64-linux/Torvo-One.so\n")) << contents.out;
-    for (const auto* file : { "libTorvo-One.so", "manifest.ttl", "torvo-one.ttl" })
+    for (const auto* file : { "libTorvo-One.so", "manifest.ttl", "torvo-one.ttl", "presets.ttl" })
         EXPECT_TRUE (contents.out.contains (juce::String (" ./usr/lib/lv2/Torvo-One.lv2/") + file + "\n")) << contents.out;
+    for (const auto& preset : factoryPresetNames())
+        EXPECT_TRUE (contents.out.contains (" ./usr/share/vst3/presets/BrindlePlugins/Torvo-One/" + preset + ".vstpreset\n"))
+            << contents.out;
 
     const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });
     for (const auto* package : { "libsndfile1", "espeak-ng", "xvfb" })

@@ -1,5 +1,6 @@
 // The release archive, made from this build, unpacked and installed as a user would.
 #include "lv2/Lv2Host.h"
+#include "presets/FactoryPresets.h"
 #include "tools/RenderToolSupport.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     // A home with plug-ins and programs of others, and no ~/.local/bin on the PATH yet.
     const auto home = dir.getChildFile ("home");
     const auto others = { home.getChildFile (".vst3/Other.vst3/moduleinfo.json"), home.getChildFile (".lv2/Other.lv2/manifest.ttl"),
-                          home.getChildFile (".local/bin/other-tool") };
+                          home.getChildFile (".vst3/presets/Others/Other/Warm.vstpreset"), home.getChildFile (".local/bin/other-tool") };
     for (const auto& file : others)
         ASSERT_TRUE (file.create().wasOk());
     const auto install = [&] (const juce::StringArray& arguments)
@@ -83,6 +84,9 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
 
     const auto vst3 = home.getChildFile (".vst3/Torvo-One.vst3");
     const auto lv2 = home.getChildFile (".lv2/Torvo-One.lv2");
+    const auto presets = home.getChildFile (".vst3/presets/BrindlePlugins/Torvo-One");
+    for (const auto& preset : factoryPresetNames())
+        EXPECT_TRUE (presets.getChildFile (preset + ".vstpreset").existsAsFile()) << preset;
     for (const auto& library : { vst3.getChildFile ("Contents/x86_64-linux/Torvo-One.so"), lv2.getChildFile ("libTorvo-One.so") })
     {
         SCOPED_TRACE (library.getFullPathName());
@@ -118,7 +122,7 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     // Uninstalling removes what the install put there, and nothing of the others'.
     const auto uninstalled = install ({ "--uninstall" });
     ASSERT_EQ (uninstalled.exitCode, 0) << uninstalled.out << uninstalled.err;
-    for (const auto& gone : { vst3, lv2, home.getChildFile (".local/bin/torvo-render") })
+    for (const auto& gone : { vst3, presets.getParentDirectory(), lv2, home.getChildFile (".local/bin/torvo-render") })
         EXPECT_FALSE (gone.exists()) << gone.getFullPathName();
     for (const auto& file : others)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();

@@ -1,4 +1,6 @@
 // The torvo-render program, run as a user runs it, on the bundle of this build.
+#include "presets/FactoryPresets.h"
+#include "processor/TorvoParameters.h"
 #include "tools/RenderToolSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -96,6 +98,58 @@ TEST_F (RenderToolTest, SettingsMoveTheOutputTheExpectedWay)
         const auto change = loudnessRow (run.out, "Output").*c.figure - reference.*c.figure;
         EXPECT_GE (change, c.lowest);
         EXPECT_LE (change, c.highest);
+    }
+}
+
+// A preset is its eight values, and a --set overrides one of them wherever it stands.
+TEST_F (RenderToolTest, APresetRendersAsItsEightValuesWithSetOverridingOne)
+{
+    const auto input = writeSpeech ("voice.wav", 2, 48000.0, 4.0);
+    const auto* interview = findFactoryPreset ("Interview");
+    ASSERT_NE (interview, nullptr);
+    juce::StringArray spelledOut;
+    for (size_t i = 0; i < interview->values.size(); ++i)
+        spelledOut.addArray ({ "--set", juce::String (TorvoParameters::allIds[i]) + "=" + interview->values[i] });
+    spelledOut.addArray ({ "--set", "MAKEUP_GAIN=3" });
+
+    struct Run
+    {
+        juce::StringArray options;
+        juce::var preset;
+    };
+    const Run runs[] {
+        { spelledOut, {} },
+        { { "--preset", "interview", "--set", "MAKEUP_GAIN=3" }, "Interview" },
+        { { "--set", "MAKEUP_GAIN=3", "--preset=Interview" }, "Interview" },
+    };
+
+    juce::MemoryBlock firstOutput;
+    juce::var firstSettings;
+    for (const auto& r : runs)
+    {
+        SCOPED_TRACE (r.options.joinIntoString (" ").toStdString());
+        const auto output = dir.getChildFile ("out.wav");
+        const auto report = dir.getChildFile ("report.json");
+        output.deleteFile();
+        auto options = r.options;
+        options.addArray ({ "--report-json", report.getFullPathName() });
+        const auto run = render (options, input, output);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        auto settings = juce::JSON::parse (report)["files"][0]["settings"];
+        EXPECT_EQ (settings["preset"], r.preset);
+        EXPECT_EQ (settings["MAKEUP_GAIN"], "3.0");
+        settings.getDynamicObject()->removeProperty ("preset");
+        juce::MemoryBlock audio;
+        ASSERT_TRUE (output.loadFileAsData (audio));
+        if (firstOutput.isEmpty())
+        {
+            firstOutput = audio;
+            firstSettings = settings;
+            continue;
+        }
+        EXPECT_TRUE (audio == firstOutput) << "the same samples as the eight values set one by one";
+        EXPECT_EQ (juce::JSON::toString (settings), juce::JSON::toString (firstSettings));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "PlainNumber.h"
 #include "ToolError.h"
+#include "presets/FactoryPresets.h"
+#include "processor/TorvoParameters.h"
 
 namespace
 {
@@ -67,6 +69,23 @@ ParameterSetting parseSetting (const juce::String& text)
         badArgument ("--set expects ID=VALUE, not '" + text + "'");
     return { id, value };
 }
+
+const FactoryPreset& parsePreset (const juce::String& name)
+{
+    const auto* preset = findFactoryPreset (name);
+    if (preset == nullptr)
+        badArgument ("unknown preset '" + name + "'; presets: " + factoryPresetNames().joinIntoString (", "));
+    return *preset;
+}
+
+// A preset is its eight values, set before any --set, which then overrides single values.
+std::vector<ParameterSetting> presetSettings (const FactoryPreset& preset)
+{
+    std::vector<ParameterSetting> settings;
+    for (size_t i = 0; i < preset.values.size(); ++i)
+        settings.push_back ({ TorvoParameters::allIds[i], preset.values[i] });
+    return settings;
+}
 } // namespace
 
 Options parseOptions (const juce::StringArray& args, const juce::File& workingDir)
@@ -74,6 +93,7 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
     Options options;
     juce::StringArray positional;
     std::optional<double> targetLufs, maxTruePeak;
+    const FactoryPreset* preset = nullptr;
     auto formatGiven = false;
     ArgumentReader reader (args);
     const auto path = [&] (const juce::String& text) { return workingDir.getChildFile (text); };
@@ -91,6 +111,12 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
         else if (name == "--block")
             // Hosts use blocks from a few samples up to a few thousand.
             options.blockSize = wholeNumberWithin (name, reader.valueOf (name, inlineValue), 1, 16384);
+        else if (name == "--preset")
+        {
+            if (preset != nullptr)
+                badArgument ("--preset is given once");
+            preset = &parsePreset (reader.valueOf (name, inlineValue));
+        }
         else if (name == "--set")
             options.settings.push_back (parseSetting (reader.valueOf (name, inlineValue)));
         else if (name == "--load-state")
@@ -130,6 +156,13 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
             positional.add (arg);
     }
 
+    if (preset != nullptr)
+    {
+        options.preset = preset->name;
+        auto settings = presetSettings (*preset);
+        settings.insert (settings.end(), options.settings.begin(), options.settings.end());
+        options.settings = std::move (settings);
+    }
     if (maxTruePeak && ! targetLufs)
         badArgument ("--max-true-peak goes with --target-lufs");
     if (targetLufs)
@@ -183,12 +216,15 @@ levels, with pauses), renders it with the default settings and writes the output
 a loudness plot and a picture of the plug-in's editor into the demo folder.
 
 Options:
+  --preset NAME          start from a factory preset (each --set then overrides a
+                           single value): )" + factoryPresetNames().joinIntoString (", ") + R"(
   --set ID=VALUE         set a parameter before rendering; repeatable. IDs and values:
                            INPUT_GAIN -12..12, LOW_GAIN 0..18, LOW_THRESHOLD -48..-12,
                            COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB, plain
                            decimal numbers); COMP_RATIO Soft|Hard|Limiter,
                            COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow
-  --load-state FILE      start from a state saved with --save-state (--set still applies)
+  --load-state FILE      start from a state saved with --save-state (--preset and --set
+                           still apply)
   --save-state FILE      save the plug-in's state block after the render
   --bits 16|24|32        sample size of the output (32 is float, WAV only)
   --output-dir DIR       render every INPUT into DIR under its own name, each with a
@@ -203,7 +239,7 @@ Options:
   --max-true-peak P      the true-peak ceiling for --target-lufs (default -1.0 dBTP)
   --dual-mono            measure a mono file as heard from two loudspeakers, 3 dB louder
                            than ITU-R BS.1770's one channel, which is the default
-  --report-json FILE     per file: loudness in and out, delivery gain, settings,
+  --report-json FILE     per file: loudness in and out, delivery gain, preset, settings,
                            duration, render speed, and the samples clipped at full
                            scale or written as 0 for not being numbers, as JSON
   --plot FILE.png        draw short-term loudness over time, input and output
@@ -228,6 +264,7 @@ its table and writes its report, the files it had not finished marked as not ren
 Examples:
   torvo-render --set LOW_GAIN=12 --set COMP_RATIO=Hard --plot voice.png \
       voice.wav voice-levelled.wav
+  torvo-render --preset Interview --set MAKEUP_GAIN=3 interview.wav interview-levelled.wav
   torvo-render --bits 24 interview.mp3 interview-levelled.flac
   torvo-render --output-dir levelled --format flac --jobs 2 episodes/*.wav
   torvo-render --target-lufs -16 --max-true-peak -1.5 episode.flac episode-16.wav

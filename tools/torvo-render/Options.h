@@ -29,7 +29,8 @@ struct Options
     juce::File bundle;
     int blockSize = 512;
     bool dualMono = false;
-    std::vector<ParameterSetting> settings;
+    juce::String preset; // a factory preset's name, as the table spells it
+    std::vector<ParameterSetting> settings; // the preset's values first, then each --set
     juce::File loadState, saveState;
     juce::File plot, editorPicture;
     juce::File demoDir;

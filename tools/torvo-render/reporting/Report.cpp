@@ -49,6 +49,7 @@ juce::var fileObject (const FileResult& result, const Options& options)
         object->setProperty ("non_finite_samples", result.nonFiniteSamples);
 
         auto settings = std::make_unique<juce::DynamicObject>();
+        settings->setProperty ("preset", options.preset.isNotEmpty() ? juce::var (options.preset) : juce::var());
         for (const auto& key : result.settings.getAllKeys())
             settings->setProperty (key, result.settings[key]);
         settings->setProperty ("block_size", options.blockSize);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// The factory presets: a full set of the eight parameters for each common voice job, chosen
+// by measuring how evenly each levels voice material (bench/PresetMaterial.cpp). The LV2
+// bundle's presets and the .vstpreset files are written from this table when the plug-in
+// is built, and torvo-render's --preset reads it, so every host and the renderer agree.
+struct FactoryPreset
+{
+    const char* name;
+    const char* purpose;
+    std::array<const char*, 8> values; // as host texts, in the parameters' host order
+};
+
+inline constexpr FactoryPreset factoryPresets[] = {
+    { "Interview", "two voices at uneven distances from the microphone: lifts the far one, holds the near one",
+      { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0" } },
+    { "Narration", "one voice whose level drifts as the speaker moves or tires",
+      { "0", "12", "-24", "-18", "Hard", "Fast", "Slow", "0" } },
+    { "Voice-over", "one close voice made dense, its bursts held by the limiter",
+      { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6" } },
+    { "Gentle", "light evening out that keeps most of the voice's dynamics and the room quiet",
+      { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0" } },
+};
+
+// The preset of that name in any letter case, or none.
+const FactoryPreset* findFactoryPreset (const juce::String& name);
+
+juce::StringArray factoryPresetNames();
+
+// The name as it appears in a URI: "Voice-over" -> "voice-over".
+juce::String presetSlug (const FactoryPreset&);
+
+// A parameter's plain value (a choice's index) for a preset's text.
+float plainValueOf (const juce::RangedAudioParameter&, const char* text);
