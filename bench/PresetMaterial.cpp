@@ -6,9 +6,8 @@
 // the speech, the loudness range, how much the room noise in the pauses rises against the
 // speech, the true peak, and how much louder the whole became.
 #include "loudness/Loudness.h"
-#include "processor/TorvoAudioProcessor.h"
 #include "presets/FactoryPresets.h"
-#include "processor/TorvoParameters.h"
+#include "processor/TorvoAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -120,11 +119,8 @@ juce::AudioBuffer<float> render (const Material& material, const FactoryPreset* 
 {
     TorvoAudioProcessor processor;
     processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
-    for (size_t i = 0; preset != nullptr && i < preset->values.size(); ++i)
-    {
-        auto* parameter = processor.parameters.getParameter (TorvoParameters::allIds[i]);
-        parameter->setValueNotifyingHost (parameter->getValueForText (preset->values[i]));
-    }
+    if (preset != nullptr)
+        applyFactoryPreset (*preset, processor.getParameters());
     processor.prepareToPlay (sampleRate, blockSize);
 
     auto audio = material.audio;

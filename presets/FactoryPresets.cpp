@@ -21,7 +21,23 @@ juce::String presetSlug (const FactoryPreset& preset)
     return juce::String (preset.name).toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-");
 }
 
-float plainValueOf (const juce::RangedAudioParameter& parameter, const char* text)
+std::optional<float> plainValueForText (const juce::RangedAudioParameter& parameter, const juce::String& text)
 {
-    return parameter.convertFrom0to1 (parameter.getValueForText (text));
+    // JUCE reads an unknown choice as the first one, and a number out of range as the end
+    // of the range: only a text that reads back as itself is taken.
+    const auto value = parameter.convertFrom0to1 (parameter.getValueForText (text));
+    const auto readsBack = parameter.isDiscrete()
+                               ? parameter.getText (parameter.convertTo0to1 (value), 64) == text
+                               : text.containsOnly ("-.0123456789") && text.getFloatValue() == value;
+    return readsBack ? std::optional<float> (value) : std::nullopt;
+}
+
+void applyFactoryPreset (const FactoryPreset& preset, const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    jassert (parameters.size() >= (int) preset.values.size());
+    for (size_t i = 0; i < preset.values.size(); ++i)
+    {
+        auto* parameter = parameters[(int) i];
+        parameter->setValueNotifyingHost (parameter->getValueForText (preset.values[i]));
+    }
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <optional>
 
 // The factory presets: a full set of the eight parameters for each common voice job, chosen
 // by measuring how evenly each levels voice material (bench/PresetMaterial.cpp). The LV2
@@ -34,5 +35,9 @@ juce::StringArray factoryPresetNames();
 // The name as it appears in a URI: "Voice-over" -> "voice-over".
 juce::String presetSlug (const FactoryPreset&);
 
-// A parameter's plain value (a choice's index) for a preset's text.
-float plainValueOf (const juce::RangedAudioParameter&, const char* text);
+// A parameter's plain value (a choice's index) for a preset's text: none unless the text
+// is exactly one of a choice's names, or a plain number within a parameter's range.
+std::optional<float> plainValueForText (const juce::RangedAudioParameter&, const juce::String& text);
+
+// Sets the first eight of these parameters, in host order, to the preset's values.
+void applyFactoryPreset (const FactoryPreset&, const juce::Array<juce::AudioProcessorParameter*>&);

@@ -15,9 +15,9 @@ rm -rf "$bundle"
 cp -r build/Torvo_artefacts/Release/VST3/Torvo-One.vst3 "$bundle"
 echo "Installed $bundle"
 
-# The factory presets where VST3 hosts look for a vendor's presets.
+# The factory presets where VST3 hosts look for a vendor's presets, beside those the user
+# saved there.
 presets="$HOME/.vst3/presets/BrindlePlugins/Torvo-One"
-rm -rf "$presets"
 mkdir -p "$presets"
 cp "build/Torvo_artefacts/Release/VST3 Presets/"*.vstpreset "$presets"
 echo "Installed the VST3 presets into $presets"

@@ -1,9 +1,8 @@
 #!/bin/sh
 # Installs Torvo-One from this folder for the current user, where Linux hosts look:
-#   ~/.vst3/Torvo-One.vst3, ~/.vst3/presets/BrindlePlugins/Torvo-One, ~/.lv2/Torvo-One.lv2
-#   and ~/.local/bin/torvo-render
-# With --uninstall, removes exactly those four (and the vendor's presets folder, if that
-# leaves it empty) and nothing else.
+#   ~/.vst3/Torvo-One.vst3, ~/.lv2/Torvo-One.lv2, ~/.local/bin/torvo-render and the factory
+#   presets into ~/.vst3/presets/BrindlePlugins/Torvo-One, where the user's own presets stay
+# With --uninstall, removes exactly those and nothing else (preset folders left empty go too).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 presets="$HOME/.vst3/presets/BrindlePlugins/Torvo-One"
@@ -13,13 +12,17 @@ case "${1:-}" in
 esac
 
 if [ "${1:-}" = --uninstall ]; then
-  for target in "$HOME/.vst3/Torvo-One.vst3" "$presets" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
+  for target in "$HOME/.vst3/Torvo-One.vst3" "$HOME/.lv2/Torvo-One.lv2" "$HOME/.local/bin/torvo-render"; do
     if [ -e "$target" ] || [ -L "$target" ]; then
       rm -rf "$target"
       echo "Removed $target"
     fi
   done
-  rmdir "$(dirname "$presets")" 2>/dev/null || true
+  for preset in "$here/VST3 Presets/"*.vstpreset; do
+    rm -f "$presets/$(basename "$preset")"
+  done
+  echo "Removed the factory presets from $presets"
+  rmdir "$presets" "$(dirname "$presets")" "$HOME/.vst3/presets" 2>/dev/null || true
   exit 0
 fi
 
@@ -31,10 +34,9 @@ for bundle in .vst3/Torvo-One.vst3 .lv2/Torvo-One.lv2; do
   echo "Installed $target"
 done
 
-rm -rf "$presets"
 mkdir -p "$presets"
 cp "$here/VST3 Presets/"*.vstpreset "$presets"
-echo "Installed $presets"
+echo "Installed the factory presets into $presets"
 
 mkdir -p "$HOME/.local/bin"
 cp "$here/torvo-render" "$HOME/.local/bin/torvo-render"

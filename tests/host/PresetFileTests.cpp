@@ -51,9 +51,11 @@ TEST (PresetFiles, EachLoadsIntoTheValuesOfItsPresetAndNothingElseIsThere)
         for (size_t i = 0; i < preset.values.size(); ++i)
         {
             const auto& parameter = *reference.parameters.getParameter (TorvoParameters::allIds[i]);
-            EXPECT_EQ (hosted[(int) i]->getValue(), parameter.convertTo0to1 (plainValueOf (parameter, preset.values[i])))
-                << TorvoParameters::allIds[i];
+            const auto value = plainValueForText (parameter, preset.values[i]);
+            ASSERT_TRUE (value.has_value()) << TorvoParameters::allIds[i];
+            EXPECT_EQ (hosted[(int) i]->getValue(), parameter.convertTo0to1 (*value)) << TorvoParameters::allIds[i];
         }
-        EXPECT_EQ (hosted[8]->getValue(), 0.0f) << "a preset leaves the plug-in running";
+        ASSERT_NE (plugin->getBypassParameter(), nullptr);
+        EXPECT_EQ (plugin->getBypassParameter()->getValue(), 0.0f) << "a preset leaves the plug-in running";
     }
 }

@@ -275,8 +275,12 @@ TEST_F (Lv2Bundle, EachPresetSetsTheValuesOfTheRenderersPresetOfItsName)
             EXPECT_EQ (preset.label, expected->name);
             std::map<std::string, float> values;
             for (size_t i = 0; i < expected->values.size(); ++i)
-                values[juce::String (TorvoParameters::allIds[i]).toLowerCase().toStdString()]
-                    = plainValueOf (*processor.parameters.getParameter (TorvoParameters::allIds[i]), expected->values[i]);
+            {
+                const auto* id = TorvoParameters::allIds[i];
+                const auto value = plainValueForText (*processor.parameters.getParameter (id), expected->values[i]);
+                ASSERT_TRUE (value.has_value()) << id;
+                values[juce::String (id).toLowerCase().toStdString()] = *value;
+            }
             EXPECT_EQ (preset.bySymbol, values);
         }
     }

@@ -67,7 +67,9 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     // A home with plug-ins and programs of others, and no ~/.local/bin on the PATH yet.
     const auto home = dir.getChildFile ("home");
     const auto others = { home.getChildFile (".vst3/Other.vst3/moduleinfo.json"), home.getChildFile (".lv2/Other.lv2/manifest.ttl"),
-                          home.getChildFile (".vst3/presets/Others/Other/Warm.vstpreset"), home.getChildFile (".local/bin/other-tool") };
+                          home.getChildFile (".vst3/presets/Others/Other/Warm.vstpreset"),
+                          home.getChildFile (".vst3/presets/BrindlePlugins/Torvo-One/My take.vstpreset"),
+                          home.getChildFile (".local/bin/other-tool") };
     for (const auto& file : others)
         ASSERT_TRUE (file.create().wasOk());
     const auto install = [&] (const juce::StringArray& arguments)
@@ -84,9 +86,11 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
 
     const auto vst3 = home.getChildFile (".vst3/Torvo-One.vst3");
     const auto lv2 = home.getChildFile (".lv2/Torvo-One.lv2");
-    const auto presets = home.getChildFile (".vst3/presets/BrindlePlugins/Torvo-One");
+    juce::Array<juce::File> presets;
     for (const auto& preset : factoryPresetNames())
-        EXPECT_TRUE (presets.getChildFile (preset + ".vstpreset").existsAsFile()) << preset;
+        presets.add (home.getChildFile (".vst3/presets/BrindlePlugins/Torvo-One/" + preset + ".vstpreset"));
+    for (const auto& preset : presets)
+        EXPECT_TRUE (preset.existsAsFile()) << preset.getFullPathName();
     for (const auto& library : { vst3.getChildFile ("Contents/x86_64-linux/Torvo-One.so"), lv2.getChildFile ("libTorvo-One.so") })
     {
         SCOPED_TRACE (library.getFullPathName());
@@ -122,7 +126,9 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
     // Uninstalling removes what the install put there, and nothing of the others'.
     const auto uninstalled = install ({ "--uninstall" });
     ASSERT_EQ (uninstalled.exitCode, 0) << uninstalled.out << uninstalled.err;
-    for (const auto& gone : { vst3, presets.getParentDirectory(), lv2, home.getChildFile (".local/bin/torvo-render") })
+    auto ours = presets;
+    ours.addArray ({ vst3, lv2, home.getChildFile (".local/bin/torvo-render") });
+    for (const auto& gone : ours)
         EXPECT_FALSE (gone.exists()) << gone.getFullPathName();
     for (const auto& file : others)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
