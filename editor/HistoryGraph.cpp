@@ -190,7 +190,7 @@ void HistoryGraph::makePicture (float scale)
     emptyGraph = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
     graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
     copyArea (emptyGraph, false);
-    scratch.prepare (graphArea.getWidth(), graphArea.getHeight(), maxEntries);
+    scratch.prepare (graphArea.getWidth(), graphArea.getHeight());
 
     pictureScale = scale;
     pictureShowsHistory = graphShowsThresholds = false;

@@ -8,33 +8,25 @@
 // A trace is an x-monotone polyline, which a general path renderer does not know: each
 // pixel column is crossed by only a few of its segments. The area under it is filled
 // column by column with the coverage of its top edge at the column's centre. The stroke,
-// every point within half its width of the line (round joins and caps), is found exactly
-// where a few vertical lines cross each column, and taken as straight in between.
+// every point within half its width of the line (round joins and caps), covers each pixel
+// by the distance of the pixel's centre from the line.
 namespace trace_pixels
 {
 // Working memory, kept between traces so that drawing allocates nothing once it has the
 // size of the image.
 struct Scratch
 {
-    void prepare (int width, int height, size_t points);
+    void prepare (int width, int height);
 
     std::vector<int> fullFrom;
-    std::vector<float> partial, fullRuns;
-
-    // The stroke around one segment: the discs at its ends and the band along it, whose
-    // four sides are kept as straight edges over their spans of x.
-    struct Capsule
+    // Per row of a column, cleared after each: the segment nearest a pixel's centre, and
+    // the best of those on the other side of it.
+    struct Near
     {
-        struct Edge
-        {
-            float left, right, yAtLeft, slope;
-        };
-
-        juce::Point<float> a, b;
-        Edge sides[4];
-        float left, right;
+        juce::Point<float> offset;
+        float coverage = 0.0f, opposite = 0.0f;
     };
-    std::vector<Capsule> capsules;
+    std::vector<Near> near;
 };
 
 // The area between the line, from its first point to its last, and the baseline below it.
