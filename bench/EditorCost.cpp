@@ -125,23 +125,43 @@ void measure (const char* what, double seconds, int xServer)
     std::cout << std::endl;
 }
 
+// Takes the areas a component asks to have repainted, in place of its window.
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+};
+
 // What the graph's own drawing costs, apart from the window's share: each time an entry
-// arrives (two timer ticks), the editor paints the graph's area, with the history it
-// holds then, into an image of device pixels as the window's repaint does.
+// arrives (two timer ticks), the editor paints the part of the graph's area it asks to
+// have repainted, with the history it holds then, into an image of device pixels as the
+// window's repaint does.
 void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
 {
     constexpr int entriesPerSecond = 15, paints = 60;
-    const auto area = (juce::Rectangle<int> (54, 318, 692, 244).toFloat() * scale).getSmallestIntegerContainer();
+    const juce::Rectangle<int> graph (54, 318, 692, 244);
     juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
+    auto* recorder = new RepaintRecorder();
+    editor.setCachedComponentImage (recorder);
 
     auto cpu = 0.0;
     for (int i = 0; i < paints; ++i)
     {
+        recorder->areas.clear();
         editor.timerCallback();
         editor.timerCallback();
+        juce::RectangleList<int> area;
+        for (const auto& asked : recorder->areas)
+            if (asked.intersects (graph))
+                area.add ((asked.getIntersection (graph).toFloat() * scale).getSmallestIntegerContainer());
 
         const auto cpuBefore = threadCpuSeconds();
-        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, juce::RectangleList<int> (area));
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, area);
         context.addTransform (juce::AffineTransform::scale (scale));
         juce::Graphics g (context);
         editor.paint (g);
@@ -150,6 +170,7 @@ void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
         // The next entry comes with other levels.
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
+    editor.setCachedComponentImage (nullptr);
     const auto perPaint = cpu / paints;
 
     std::cout << "  the graph's own drawing, offscreen: " << perPaint * 1000.0 << " ms a paint; at "

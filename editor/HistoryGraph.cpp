@@ -3,6 +3,8 @@
 #include "editor/WideRgbImage.h"
 #include "skins/TorvoFont.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace
@@ -12,6 +14,9 @@ constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
 constexpr int editorWidth = 800, editorHeight = 600;
 constexpr int dashesPerLine = 69;
+// How far above its highest point a trace's stroke reaches, in editor pixels: its half
+// width and a pixel of anti-aliasing at any scale.
+constexpr float strokeReach = 2.0f;
 
 const juce::Colour legendTextColour { 0xff8090a0 };
 
@@ -123,6 +128,27 @@ bool HistoryGraph::update (const std::vector<float>& input, const std::vector<fl
     return changed;
 }
 
+juce::Rectangle<int> HistoryGraph::changedArea() const
+{
+    const auto area = changingArea();
+    return area.withTop (juce::jlimit (area.getY(), area.getBottom(), (int) std::floor (redrawTop())));
+}
+
+float HistoryGraph::tracesTop() const
+{
+    auto highest = bottom;
+    for (const auto& trace : traces)
+        // A lone point draws nothing.
+        if (trace.ys.size() > 1)
+            highest = juce::jmin (highest, *std::min_element (trace.ys.begin(), trace.ys.end()));
+    return highest - strokeReach;
+}
+
+float HistoryGraph::redrawTop() const
+{
+    return graphShowsThresholds ? juce::jmin (drawnTop, tracesTop()) : (float) changingArea().getY();
+}
+
 bool HistoryGraph::update (Trace& trace, const std::vector<float>& history)
 {
     // Values off the scale run along its edge.
@@ -198,14 +224,17 @@ void HistoryGraph::makePicture (float scale)
 
 void HistoryGraph::drawHistory()
 {
+    // Only the rows the traces reach, before or after, have changed.
+    const auto area = changedArea();
     juce::Graphics g (picture);
     g.addTransform (juce::AffineTransform::scale (pictureScale));
-    g.reduceClipRegion (changingArea());
+    g.reduceClipRegion (area);
 
     // The thresholds move only with their parameters: the graph with them is kept.
     if (graphShowsThresholds)
     {
-        copyArea (graphWithThresholds, true);
+        copyArea (graphWithThresholds, true,
+                  juce::jmax (0, (int) std::floor ((float) area.getY() * pictureScale) - graphArea.getY()));
     }
     else
     {
@@ -237,13 +266,14 @@ void HistoryGraph::drawHistory()
     }
 
     pictureShowsHistory = true;
+    drawnTop = tracesTop();
 }
 
-void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture)
+void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture, int top)
 {
-    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
+    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY() + top, graphArea.getWidth(), graphArea.getHeight() - top,
                                        juce::Image::BitmapData::readWrite);
-    juce::Image::BitmapData kept (graph, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData kept (graph, 0, top, graphArea.getWidth(), graphArea.getHeight() - top, juce::Image::BitmapData::readWrite);
 
     if (intoPicture)
         copyWidePixels (kept, inPicture);

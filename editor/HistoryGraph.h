@@ -9,8 +9,9 @@
 // What the editor paints itself: a black background and, below the controls, the graph
 // of the level history with its grid, labels, threshold lines, traces and legend.
 // The whole picture is kept in an image at the screen's pixel scale. What never changes
-// is painted into it once; when an entry changes the graph, its area is put back as it
-// was and what follows the history is drawn over it, the traces by their own pixels.
+// is painted into it once; when an entry changes the graph, the part of its area that
+// the traces reach, before or after, is put back as it was and what follows the history
+// is drawn over it, the traces by their own pixels.
 class HistoryGraph final
 {
 public:
@@ -26,6 +27,9 @@ public:
     bool update (const std::vector<float>& input, const std::vector<float>& output,
                  const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
                  const std::vector<float>& compThreshold);
+
+    // The part of the changing area, in editor pixels, that the last update changed.
+    juce::Rectangle<int> changedArea() const;
 
     void paint (juce::Graphics&);
 
@@ -62,8 +66,14 @@ private:
     void makePicture (float scale);
     void drawHistory();
     void drawTraces();
-    // Copies between the picture's changing area and an image of the graph kept aside.
-    void copyArea (juce::Image& graph, bool intoPicture);
+    // The highest row the traces' strokes reach now, in editor pixels.
+    float tracesTop() const;
+    // The top of what a redraw of the history must put back: what the traces reached when
+    // drawn last, or reach now; the whole area when the thresholds moved.
+    float redrawTop() const;
+    // Copies the rows from `top` down between the picture's changing area and an image of
+    // the graph kept aside.
+    void copyArea (juce::Image& graph, bool intoPicture, int top = 0);
 
     Trace traces[3];
     Threshold thresholds[2];
@@ -75,6 +85,7 @@ private:
     float pictureScale = 0.0f;
     juce::Rectangle<int> graphArea; // the changing area in the picture's pixels
     bool pictureShowsHistory = false, graphShowsThresholds = false;
+    float drawnTop = 0.0f; // what the traces in the picture reach, in editor pixels
     std::vector<juce::Point<float>> devicePoints;
     trace_pixels::Scratch scratch;
 };

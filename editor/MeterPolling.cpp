@@ -26,5 +26,5 @@ void TorvoAudioProcessorEditor::timerCallback()
 
     // Only the graph follows the history, and it is repainted only when it looks different.
     if (graph.update (inputHistory, outputHistory, levellerHistory, lowThresholdHistory, compThresholdHistory))
-        repaint (HistoryGraph::changingArea());
+        repaint (graph.changedArea());
 }

@@ -217,11 +217,14 @@ TEST_P (RepaintAtScale, RepaintingWhatTicksChangedGivesTheFullPicture)
 
     // 520 ticks fill the history and scroll it; levels run past both ends of every
     // scale, the clip boxes latch and one is cleared, the thresholds move, and a quiet
-    // stretch repeats the same values.
-    for (int t = 0; t < 520; ++t)
+    // stretch repeats the same values. Then low levels, until the loud ones have scrolled
+    // out and the traces keep to the lower part of the graph, and one loud entry.
+    for (int t = 0; t < 1100; ++t)
     {
         if (t < 505)
             publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, t < 200 ? -1.0f : 3.0f));
+        else if (t >= 520)
+            publish (level (-55.0f, -40.0f), level (0.0f, 3.0f), level (-2.0f, 0.0f), t == 1080 ? -6.0f : level (-50.0f, -35.0f));
 
         if (t % 45 == 0)
         {
@@ -237,8 +240,9 @@ TEST_P (RepaintAtScale, RepaintingWhatTicksChangedGivesTheFullPicture)
         screen.repaint (recorder->areas);
         recorder->areas.clear();
 
-        // Every tick once the history is full and scrolls; a sample before.
-        if (t % 25 == 0 || t >= 478)
+        // Every tick once the history is full and scrolls, and once it keeps low; a sample
+        // between.
+        if (t % 25 == 0 || (t >= 478 && t < 540) || t >= 1000)
         {
             ASSERT_EQ (screen.differenceFromFullPaint(), "") << "after tick " << t;
         }
@@ -314,11 +318,16 @@ TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
         return juce::Rectangle<int> (meter.getX() + 24, meter.getY() + 14, 26, 246);
     };
     const juce::Rectangle<int> graph (54, 318, 692, 244);
+    // Below the highest trace, the input at -20 dB (y 400), and its stroke's reach.
+    const juce::Rectangle<int> belowTheTraces (54, 398, 692, 164);
 
-    // Quiet: the same values until the history is full of them.
+    // Quiet: the same values until the history is full of them, shown once.
     publish (-20.0f, 6.0f, -3.0f, -24.0f);
     for (int t = 0; t < 500; ++t)
         tick();
+    juce::Image shown (juce::Image::ARGB, 800, 600, true);
+    juce::Graphics g (shown);
+    editor->paintEntireComponent (g, true);
 
     EXPECT_EQ (describe (tick()), "");
     EXPECT_EQ (describe (tick()), "") << "an entry of the same values scrolls nothing visible";
@@ -327,7 +336,7 @@ TEST_F (RepaintFixture, TicksRepaintOnlyTheMetersAndTheGraphThatChanged)
     EXPECT_EQ (describe (tick()), describe (meterBarBox (0)));
 
     auto expected = juce::RectangleList<int> (meterBarBox (2));
-    expected.add (graph);
+    expected.add (belowTheTraces);
     publish (-21.0f, 6.0f, -4.0f, -24.0f);
     EXPECT_EQ (describe (tick()), describe (expected));
 
