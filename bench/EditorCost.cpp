@@ -129,12 +129,17 @@ void measure (const char* what, double seconds, int xServer)
 class RepaintRecorder final : public juce::CachedComponentImage
 {
 public:
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return false; }
+    bool invalidateAll() override { areas.add (component.getLocalBounds()); return true; }
     bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
     void releaseResources() override {}
 
     juce::RectangleList<int> areas;
+
+private:
+    juce::Component& component;
 };
 
 // What the graph's own drawing costs, apart from the window's share: each time an entry
@@ -146,7 +151,7 @@ void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
     constexpr int entriesPerSecond = 15, paints = 60;
     const juce::Rectangle<int> graph (54, 318, 692, 244);
     juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
-    auto* recorder = new RepaintRecorder();
+    auto* recorder = new RepaintRecorder (editor);
     editor.setCachedComponentImage (recorder);
 
     auto cpu = 0.0;
@@ -155,13 +160,13 @@ void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
         recorder->areas.clear();
         editor.timerCallback();
         editor.timerCallback();
-        juce::RectangleList<int> area;
+        juce::RectangleList<int> areas;
         for (const auto& asked : recorder->areas)
             if (asked.intersects (graph))
-                area.add ((asked.getIntersection (graph).toFloat() * scale).getSmallestIntegerContainer());
+                areas.add ((asked.getIntersection (graph).toFloat() * scale).getSmallestIntegerContainer());
 
         const auto cpuBefore = threadCpuSeconds();
-        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, area);
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, areas);
         context.addTransform (juce::AffineTransform::scale (scale));
         juce::Graphics g (context);
         editor.paint (g);

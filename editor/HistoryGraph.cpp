@@ -14,9 +14,10 @@ constexpr float left = 56.0f, top = 320.0f, width = 688.0f, height = 240.0f;
 constexpr float right = left + width, bottom = top + height;
 constexpr int editorWidth = 800, editorHeight = 600;
 constexpr int dashesPerLine = 69;
+constexpr float traceThickness = 1.5f;
 // How far above its highest point a trace's stroke reaches, in editor pixels: its half
 // width and a pixel of anti-aliasing at any scale.
-constexpr float strokeReach = 2.0f;
+constexpr float strokeReach = traceThickness * 0.5f + 1.0f;
 
 const juce::Colour legendTextColour { 0xff8090a0 };
 
@@ -295,6 +296,6 @@ void HistoryGraph::drawTraces()
 
         trace_pixels::fillAreaUnder (pixels, devicePoints, bottom * pictureScale - origin.y,
                                      trace.colour.withAlpha (0.07f), scratch);
-        trace_pixels::strokeLine (pixels, devicePoints, 1.5f * pictureScale, trace.colour.withAlpha (0.85f), scratch);
+        trace_pixels::strokeLine (pixels, devicePoints, traceThickness * pictureScale, trace.colour.withAlpha (0.85f), scratch);
     }
 }

@@ -28,7 +28,8 @@ public:
                  const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
                  const std::vector<float>& compThreshold);
 
-    // The part of the changing area, in editor pixels, that the last update changed.
+    // The part of the changing area, in editor pixels, that changed since the picture was
+    // last drawn.
     juce::Rectangle<int> changedArea() const;
 
     void paint (juce::Graphics&);
@@ -66,10 +67,11 @@ private:
     void makePicture (float scale);
     void drawHistory();
     void drawTraces();
-    // The highest row the traces' strokes reach now, in editor pixels.
+    // How high the traces' strokes reach now, in editor pixels.
     float tracesTop() const;
     // The top of what a redraw of the history must put back: what the traces reached when
-    // drawn last, or reach now; the whole area when the thresholds moved.
+    // drawn last, or reach now; the whole area when the thresholds moved or the picture
+    // is new.
     float redrawTop() const;
     // Copies the rows from `top` down between the picture's changing area and an image of
     // the graph kept aside.

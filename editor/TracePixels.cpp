@@ -1,9 +1,7 @@
 #include "editor/TracePixels.h"
 #include "editor/TraceKernels.h"
 
-#include <algorithm>
 #include <climits>
-#include <limits>
 #include <cmath>
 
 namespace trace_pixels
@@ -164,10 +162,18 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
 
                 const auto covered = distanceSquared <= wholeSquared ? 1.0f : reach - std::sqrt (distanceSquared);
                 auto& n = near[row];
-                if (n.offset.x * offset.x + n.offset.y * offset.y < 0.0f)
-                    n.opposite = juce::jmax (n.opposite, covered);
+                const auto dot = n.offset.x * offset.x + n.offset.y * offset.y;
+                if (dot < 0.0f)
+                {
+                    // Two edges on opposite sides of the centre cover apart, as much as
+                    // they face away from each other.
+                    const auto cosine = dot / std::sqrt (distanceSquared * (n.offset.x * n.offset.x + n.offset.y * n.offset.y));
+                    n.opposite = juce::jmax (n.opposite, covered - n.coverage * covered * (1.0f + cosine));
+                }
                 else if (covered > n.coverage)
+                {
                     n = { offset, covered, n.opposite };
+                }
             }
 
             topRow = juce::jmin (topRow, from);

@@ -224,7 +224,9 @@ TEST_P (RepaintAtScale, RepaintingWhatTicksChangedGivesTheFullPicture)
         if (t < 505)
             publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, t < 200 ? -1.0f : 3.0f));
         else if (t >= 520)
-            publish (level (-55.0f, -40.0f), level (0.0f, 3.0f), level (-2.0f, 0.0f), t == 1080 ? -6.0f : level (-50.0f, -35.0f));
+            // The history takes every second tick: the loud entry is held for two.
+            publish (level (-55.0f, -40.0f), level (0.0f, 3.0f), level (-2.0f, 0.0f),
+                     t == 1080 || t == 1081 ? -6.0f : level (-50.0f, -35.0f));
 
         if (t % 45 == 0)
         {
@@ -276,10 +278,16 @@ TEST_P (PaintAtScale, EditorPaintsThePlainPictureWithTracesOfItsOwn)
     TraceDifference worst;
 
     // From no entries, through a filling history, to one that scrolls; levels beyond
-    // every scale and thresholds that move.
-    for (int t = 0; t < 540; ++t)
+    // every scale and thresholds that move. Then low levels, which leave the upper part
+    // of the graph to the entries still scrolling out and then to nothing, and one loud
+    // entry: the picture is drawn again only below the traces, after one tick or several.
+    for (int t = 0; t < 1100; ++t)
     {
-        publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, 3.0f));
+        if (t < 540)
+            publish (level (-70.0f, 4.0f), level (-2.0f, 20.0f), level (-20.0f, 1.0f), level (-70.0f, 3.0f));
+        else
+            publish (level (-55.0f, -40.0f), level (0.0f, 3.0f), level (-2.0f, 0.0f),
+                     t == 1080 || t == 1081 ? -6.0f : level (-50.0f, -35.0f));
         if (t % 45 == 0)
         {
             setPlain (processor, "COMP_THRESHOLD", level (-60.0f, 0.0f));
@@ -289,7 +297,7 @@ TEST_P (PaintAtScale, EditorPaintsThePlainPictureWithTracesOfItsOwn)
             editor->timerCallback();
 
         // A lone entry shows no trace.
-        if (t % 20 == 0 || t == 2 || t >= 530)
+        if (t % 20 == 0 || t == 2 || (t >= 530 && t < 540) || (t >= 1000 && t % 3 != 1))
         {
             const auto d = traceDifference (render ([&] (juce::Graphics& g) { editor->paint (g); }),
                                             render ([&] (juce::Graphics& g) { plain_graph_paint::paint (g, histories); }),
