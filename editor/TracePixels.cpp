@@ -18,7 +18,7 @@ juce::uint32 levelOf (float coverage)
     return (juce::uint32) juce::jlimit (0, 255, juce::roundToInt (coverage * 255.0f));
 }
 
-void blend (juce::Image::BitmapData& pixels, int x, int y, juce::PixelARGB colour, float coverage)
+forcedinline void blend (juce::Image::BitmapData& pixels, int x, int y, juce::PixelARGB colour, float coverage)
 {
     if (const auto level = levelOf (coverage); level > 0)
         pixelAt (pixels, x, y)->blend (colour, level);
