@@ -13,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -148,13 +149,13 @@ private:
 // window's repaint does.
 void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
 {
-    constexpr int entriesPerSecond = 15, paints = 60;
+    constexpr int entriesPerSecond = 15, paints = 120;
     const juce::Rectangle<int> graph (54, 318, 692, 244);
     juce::Image image (juce::Image::ARGB, juce::roundToInt (800.0f * scale), juce::roundToInt (600.0f * scale), true);
     auto* recorder = new RepaintRecorder (editor);
     editor.setCachedComponentImage (recorder);
 
-    auto cpu = 0.0;
+    std::vector<double> cpu;
     for (int i = 0; i < paints; ++i)
     {
         recorder->areas.clear();
@@ -170,16 +171,19 @@ void measureGraphPaint (TorvoAudioProcessorEditor& editor, float scale)
         context.addTransform (juce::AffineTransform::scale (scale));
         juce::Graphics g (context);
         editor.paint (g);
-        cpu += threadCpuSeconds() - cpuBefore;
+        cpu.push_back (threadCpuSeconds() - cpuBefore);
 
         // The next entry comes with other levels.
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
     editor.setCachedComponentImage (nullptr);
-    const auto perPaint = cpu / paints;
 
-    std::cout << "  the graph's own drawing, offscreen: " << perPaint * 1000.0 << " ms a paint; at "
-              << entriesPerSecond << " paints a second that alone is " << 100.0 * perPaint * entriesPerSecond
+    // The median, which a paint that the machine held up in the middle does not move.
+    std::nth_element (cpu.begin(), cpu.begin() + paints / 2, cpu.end());
+    const auto perPaint = cpu[paints / 2];
+
+    std::cout << "  the graph's own drawing, offscreen: " << perPaint * 1000.0 << " ms a paint (the median of " << paints
+              << "); at " << entriesPerSecond << " paints a second that alone is " << 100.0 * perPaint * entriesPerSecond
               << " % of one core" << std::endl;
 }
 
