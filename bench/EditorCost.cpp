@@ -8,6 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" torvo_editor_cost 30
 #include "editor/TorvoAudioProcessorEditor.h"
 #include "processor/TorvoAudioProcessor.h"
+#include "support/RepaintRecorder.h"
 #include "support/SpeechLikeSignal.h"
 #include "support/XErrors.h"
 
@@ -125,23 +126,6 @@ void measure (const char* what, double seconds, int xServer)
         std::cout << ", X server not measured (no Xvfb serves this display)";
     std::cout << std::endl;
 }
-
-// Takes the areas a component asks to have repainted, in place of its window.
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder (juce::Component& c) : component (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { areas.add (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> areas;
-
-private:
-    juce::Component& component;
-};
 
 // What the graph's own drawing costs, apart from the window's share: each time an entry
 // arrives (two timer ticks), the editor paints the part of the graph's area it asks to

@@ -7,6 +7,7 @@
 #include "PlainGraphPaint.h"
 #include "support/ProcessorHelpers.h"
 #include "support/RealtimeWatch.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,6 @@
 
 namespace
 {
-// Sits where a window's repaint manager would: collects the areas that the editor and
-// its children ask to repaint, in editor coordinates.
-class RepaintRecorder final : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder (juce::Component& c) : component (c) {}
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { areas.add (component.getLocalBounds()); return true; }
-    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
-    void releaseResources() override {}
-
-    juce::RectangleList<int> areas;
-
-private:
-    juce::Component& component;
-};
-
 // Empty if the images are equal, else how many pixels differ and the first of them.
 juce::String difference (const juce::Image& actual, const juce::Image& expected)
 {
