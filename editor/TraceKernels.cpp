@@ -7,6 +7,8 @@
 
 #include <hwy/highway.h>
 
+#include "editor/TraceKernels.h"
+
 #include <cstdint>
 
 HWY_BEFORE_NAMESPACE();
@@ -16,41 +18,135 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// juce::PixelARGB::blend of a premultiplied colour, whose red and blue (`even`) and alpha
+// and green (`odd`) are each in the low byte of a 16-bit half, scaled by a level per lane.
+template <typename D>
+struct PixelBlend
+{
+    using V = hn::Vec<D>;
+
+    explicit PixelBlend (std::uint32_t colour)
+        : even (hn::Set (D(), colour & 0x00ff00ffu)), odd (hn::Set (D(), (colour >> 8) & 0x00ff00ffu))
+    {
+    }
+
+    static V components (V x) { return hn::And (hn::ShiftRight<8> (x), hn::Set (D(), 0x00ff00ffu)); }
+    static V clamped (V x) { return hn::And (hn::Or (x, hn::Sub (hn::Set (D(), 0x01000100u), components (x))), hn::Set (D(), 0x00ff00ffu)); }
+
+    V over (V pixel, V level) const
+    {
+        const auto lowBytes = hn::Set (D(), 0x00ff00ffu);
+        auto rb = components (hn::Mul (level, even));
+        auto ag = components (hn::Mul (level, odd));
+        const auto inverseAlpha = hn::Sub (hn::Set (D(), 0x100u), hn::ShiftRight<16> (ag));
+        rb = hn::Add (rb, components (hn::Mul (hn::And (pixel, lowBytes), inverseAlpha)));
+        ag = hn::Add (ag, components (hn::Mul (hn::And (hn::ShiftRight<8> (pixel), lowBytes), inverseAlpha)));
+        return hn::Or (clamped (rb), hn::ShiftLeft<8> (clamped (ag)));
+    }
+
+    V even, odd;
+};
+
 void blendWholeCoverage (std::uint32_t* HWY_RESTRICT pixels, const int* HWY_RESTRICT fullFrom, int count, int row, std::uint32_t colour)
 {
     const hn::ScalableTag<std::uint32_t> du;
     const hn::RebindToSigned<decltype (du)> di;
     const auto lanes = (int) hn::Lanes (du);
-
-    // Red and blue, then alpha and green, each in the low byte of a 16-bit half.
-    const auto components = hn::Set (du, 0x00ff00ffu);
-    const auto even = hn::Set (du, colour & 0x00ff00ffu);
-    const auto odd = hn::Set (du, (colour >> 8) & 0x00ff00ffu);
-    const auto inverseAlpha = hn::Set (du, 0x100u - (colour >> 24));
+    const PixelBlend<decltype (du)> blend (colour);
+    const auto whole = hn::Set (du, 0x100u);
     const auto rowIndex = hn::Set (di, row);
-
-    const auto blendOver = [&] (hn::Vec<decltype (du)> pixel) HWY_ATTR
-    {
-        const auto rb = hn::Add (even, hn::And (hn::ShiftRight<8> (hn::Mul (hn::And (pixel, components), inverseAlpha)), components));
-        const auto ag = hn::Add (odd, hn::And (hn::ShiftRight<8> (hn::Mul (hn::And (hn::ShiftRight<8> (pixel), components), inverseAlpha)), components));
-        return hn::Or (rb, hn::ShiftLeft<8> (ag));
-    };
 
     auto i = 0;
     for (; i + lanes <= count; i += lanes)
     {
         const auto above = hn::RebindMask (du, hn::Gt (hn::LoadU (di, fullFrom + i), rowIndex));
         const auto pixel = hn::LoadU (du, pixels + i);
-        hn::StoreU (hn::IfThenElse (above, pixel, blendOver (pixel)), du, pixels + i);
+        hn::StoreU (hn::IfThenElse (above, pixel, blend.over (pixel, whole)), du, pixels + i);
     }
 
     for (; i < count; ++i)
-    {
         if (row >= fullFrom[i])
+            pixels[i] = hn::GetLane (blend.over (hn::Set (du, pixels[i]), whole));
+}
+
+void blendLevels (std::uint32_t* HWY_RESTRICT pixels, const std::uint8_t* HWY_RESTRICT levels, int count, std::uint32_t colour)
+{
+    const hn::ScalableTag<std::uint32_t> du;
+    const hn::Rebind<std::uint8_t, decltype (du)> du8;
+    const auto lanes = (int) hn::Lanes (du);
+    const PixelBlend<decltype (du)> blend (colour);
+
+    auto i = 0;
+    for (; i + lanes <= count; i += lanes)
+    {
+        // A stroke leaves most of the pixels between its first and last on a row alone.
+        const auto level = hn::LoadU (du8, levels + i);
+        if (! hn::AllTrue (du8, hn::Eq (level, hn::Zero (du8))))
+            hn::StoreU (blend.over (hn::LoadU (du, pixels + i), hn::PromoteTo (du, level)), du, pixels + i);
+    }
+
+    for (; i < count; ++i)
+        pixels[i] = hn::GetLane (blend.over (hn::Set (du, pixels[i]), hn::Set (du, levels[i])));
+}
+
+void coverColumn (const StrokeSegment* HWY_RESTRICT segments, int count, float centreX, float reachDistance, float wholeDistance,
+                  int top, int bottom, std::uint8_t* HWY_RESTRICT levels)
+{
+    const hn::ScalableTag<float> df;
+    const hn::RebindToSigned<decltype (df)> di;
+    const hn::Rebind<std::uint8_t, decltype (df)> du8;
+    const auto lanes = (int) hn::Lanes (df);
+    const auto reach = hn::Set (df, reachDistance), reachSquared = hn::Set (df, reachDistance * reachDistance);
+    const auto wholeSquared = hn::Set (df, wholeDistance * wholeDistance);
+    const auto zero = hn::Zero (df), one = hn::Set (df, 1.0f);
+
+    for (auto row = top; row <= bottom; row += lanes)
+    {
+        const auto rows = hn::Iota (di, row);
+        const auto rowCentres = hn::Add (hn::ConvertTo (df, rows), hn::Set (df, 0.5f));
+        // Per row, the offset to the nearest segment and its coverage, and the most that
+        // segments on the other side of the centre add.
+        auto nearX = zero, nearY = zero, nearCoverage = zero, opposite = zero;
+
+        for (auto i = 0; i < count; ++i)
         {
-            const auto pixel = hn::Set (du, pixels[i]);
-            pixels[i] = hn::GetLane (blendOver (pixel));
+            const auto& segment = segments[i];
+            if (segment.to < row || segment.from >= row + lanes)
+                continue;
+
+            const auto alongX = hn::Set (df, segment.alongX), alongY = hn::Set (df, segment.alongY);
+            const auto fromAX = hn::Set (df, centreX - segment.ax);
+            const auto fromAY = hn::Sub (rowCentres, hn::Set (df, segment.ay));
+            const auto along = hn::Mul (hn::Add (hn::Mul (fromAX, alongX), hn::Mul (fromAY, alongY)), hn::Set (df, segment.inverseLengthSquared));
+            const auto t = hn::Min (hn::Max (along, zero), one);
+            const auto offsetX = hn::Sub (hn::Mul (alongX, t), fromAX);
+            const auto offsetY = hn::Sub (hn::Mul (alongY, t), fromAY);
+            const auto distanceSquared = hn::Add (hn::Mul (offsetX, offsetX), hn::Mul (offsetY, offsetY));
+            const auto inRows = hn::RebindMask (df, hn::And (hn::Gt (rows, hn::Set (di, segment.from - 1)), hn::Lt (rows, hn::Set (di, segment.to + 1))));
+            const auto within = hn::And (hn::Lt (distanceSquared, reachSquared), inRows);
+            if (hn::AllFalse (df, within))
+                continue;
+
+            const auto covered = hn::IfThenElse (hn::Le (distanceSquared, wholeSquared), one, hn::Sub (reach, hn::Sqrt (distanceSquared)));
+            const auto dot = hn::Add (hn::Mul (nearX, offsetX), hn::Mul (nearY, offsetY));
+            const auto facingAway = hn::Lt (dot, zero);
+            const auto apartHere = hn::And (within, facingAway);
+            if (! hn::AllFalse (df, apartHere))
+            {
+                const auto nearLengthSquared = hn::Add (hn::Mul (nearX, nearX), hn::Mul (nearY, nearY));
+                const auto cosine = hn::Div (dot, hn::Sqrt (hn::Mul (distanceSquared, nearLengthSquared)));
+                const auto apart = hn::Sub (covered, hn::Mul (hn::Mul (nearCoverage, covered), hn::Add (one, cosine)));
+                opposite = hn::IfThenElse (apartHere, hn::Max (opposite, apart), opposite);
+            }
+
+            const auto nearer = hn::AndNot (facingAway, hn::And (within, hn::Gt (covered, nearCoverage)));
+            nearX = hn::IfThenElse (nearer, offsetX, nearX);
+            nearY = hn::IfThenElse (nearer, offsetY, nearY);
+            nearCoverage = hn::IfThenElse (nearer, covered, nearCoverage);
         }
+
+        const auto level = hn::NearestInt (hn::Mul (hn::Add (nearCoverage, opposite), hn::Set (df, 255.0f)));
+        hn::StoreU (hn::DemoteTo (du8, level), du8, levels + row);
     }
 }
 }
@@ -59,25 +155,76 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 
-#include "editor/TraceKernels.h"
 #include "processor/SimdTarget.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
-// juce::PixelARGB::blend, written out: each component plus the pixel's scaled by the
-// colour's transparency, never above 255 for a premultiplied colour.
+// juce::PixelARGB::blend, written out: each component scaled by the level, plus the
+// pixel's scaled by what the colour leaves, never above 255.
+std::uint32_t blendOver (std::uint32_t pixel, std::uint32_t colour, std::uint32_t level)
+{
+    const auto components = [] (std::uint32_t x) { return (x >> 8) & 0x00ff00ffu; };
+    const auto clamped = [&] (std::uint32_t x) { return (x | (0x01000100u - components (x))) & 0x00ff00ffu; };
+
+    auto rb = components (level * (colour & 0x00ff00ffu));
+    auto ag = components (level * ((colour >> 8) & 0x00ff00ffu));
+    const auto inverseAlpha = 0x100u - (ag >> 16);
+    rb += components ((pixel & 0x00ff00ffu) * inverseAlpha);
+    ag += components (((pixel >> 8) & 0x00ff00ffu) * inverseAlpha);
+    return clamped (rb) | (clamped (ag) << 8);
+}
+
 void scalarBlendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, int row, std::uint32_t colour)
 {
-    const auto even = colour & 0x00ff00ffu, odd = (colour >> 8) & 0x00ff00ffu, inverseAlpha = 0x100u - (colour >> 24);
-
     for (auto i = 0; i < count; ++i)
-    {
         if (row >= fullFrom[i])
+            pixels[i] = blendOver (pixels[i], colour, 0x100u);
+}
+
+void scalarBlendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, std::uint32_t colour)
+{
+    for (auto i = 0; i < count; ++i)
+        pixels[i] = blendOver (pixels[i], colour, levels[i]);
+}
+
+void scalarCoverColumn (const StrokeSegment* segments, int count, float centreX, float reach, float whole,
+                        int top, int bottom, std::uint8_t* levels)
+{
+    for (auto row = top; row <= bottom; ++row)
+    {
+        const auto rowCentre = (float) row + 0.5f;
+        auto nearX = 0.0f, nearY = 0.0f, nearCoverage = 0.0f, opposite = 0.0f;
+
+        for (auto i = 0; i < count; ++i)
         {
-            const auto rb = even + ((((pixels[i] & 0x00ff00ffu) * inverseAlpha) >> 8) & 0x00ff00ffu);
-            const auto ag = odd + (((((pixels[i] >> 8) & 0x00ff00ffu) * inverseAlpha) >> 8) & 0x00ff00ffu);
-            pixels[i] = rb | (ag << 8);
+            const auto& segment = segments[i];
+            const auto fromAX = centreX - segment.ax, fromAY = rowCentre - segment.ay;
+            const auto t = std::clamp ((fromAX * segment.alongX + fromAY * segment.alongY) * segment.inverseLengthSquared, 0.0f, 1.0f);
+            const auto offsetX = segment.alongX * t - fromAX, offsetY = segment.alongY * t - fromAY;
+            const auto distanceSquared = offsetX * offsetX + offsetY * offsetY;
+            if (row < segment.from || row > segment.to || ! (distanceSquared < reach * reach))
+                continue;
+
+            const auto covered = distanceSquared <= whole * whole ? 1.0f : reach - std::sqrt (distanceSquared);
+            const auto dot = nearX * offsetX + nearY * offsetY;
+
+            if (dot < 0.0f)
+            {
+                const auto cosine = dot / std::sqrt (distanceSquared * (nearX * nearX + nearY * nearY));
+                opposite = std::max (opposite, covered - nearCoverage * covered * (1.0f + cosine));
+            }
+            else if (covered > nearCoverage)
+            {
+                nearX = offsetX;
+                nearY = offsetY;
+                nearCoverage = covered;
+            }
         }
+
+        levels[row] = (std::uint8_t) std::clamp (std::lrint ((nearCoverage + opposite) * 255.0f), 0L, 255L);
     }
 }
 }
@@ -88,6 +235,23 @@ void blendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, 
                           trace_kernels::N_SSE4::blendWholeCoverage,
                           trace_kernels::N_AVX2::blendWholeCoverage,
                           trace_kernels::N_AVX3::blendWholeCoverage) (pixels, fullFrom, count, row, colour);
+}
+
+void blendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, std::uint32_t colour) noexcept
+{
+    formForCurrentTarget (scalarBlendLevels,
+                          trace_kernels::N_SSE4::blendLevels,
+                          trace_kernels::N_AVX2::blendLevels,
+                          trace_kernels::N_AVX3::blendLevels) (pixels, levels, count, colour);
+}
+
+void coverColumn (const StrokeSegment* segments, int count, float centreX, float reach, float whole,
+                  int top, int bottom, std::uint8_t* levels) noexcept
+{
+    formForCurrentTarget (scalarCoverColumn,
+                          trace_kernels::N_SSE4::coverColumn,
+                          trace_kernels::N_AVX2::coverColumn,
+                          trace_kernels::N_AVX3::coverColumn) (segments, count, centreX, reach, whole, top, bottom, levels);
 }
 
 #endif

@@ -1,6 +1,6 @@
 #include "editor/TracePixels.h"
-#include "editor/TraceKernels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -33,10 +33,15 @@ float yAt (const std::vector<juce::Point<float>>& line, size_t segment, float x)
 
 }
 
+// The columns whose levels are blended together, row by row.
+constexpr int stripWidth = 32;
+
 void Scratch::prepare (int width, int height)
 {
     fullFrom.reserve ((size_t) width);
-    near.assign ((size_t) height, {});
+    segments.reserve ((size_t) width);
+    columnLevels.assign ((size_t) (height + strokeLevelsPadding), 0);
+    stripLevels.assign ((size_t) (stripWidth * height), 0);
 }
 
 void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Point<float>>& line,
@@ -109,24 +114,38 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
                  float thickness, juce::Colour colour, Scratch& scratch)
 {
     jassert (pixels.pixelStride == 4);
-    jassert (scratch.near.size() >= (size_t) pixels.height);
+    jassert (scratch.columnLevels.size() >= (size_t) (pixels.height + strokeLevelsPadding));
 
     // A lone point is no line, and shows nothing.
     if (line.size() < 2)
         return;
 
-    const auto source = colour.getPixelARGB();
     // A pixel is covered by how far inside the stroke's edge its centre lies, from none at
     // half a pixel outside to whole at half a pixel inside.
     const auto reach = thickness * 0.5f + 0.5f;
-    const auto reachSquared = reach * reach;
-    // Within this distance a pixel is covered whole: no square root needed.
     const auto whole = juce::jmax (0.0f, reach - 1.0f);
-    const auto wholeSquared = whole * whole;
-    auto* near = scratch.near.data();
+    const auto source = colour.getPixelARGB().getNativeARGB();
+    auto* strip = scratch.stripLevels.data();
+    auto stripStart = 0, stripTop = INT_MAX, stripBottom = INT_MIN;
+
+    // The columns' levels are found down each column, and blended along the rows of a strip.
+    const auto blendStrip = [&] (int stripEnd)
+    {
+        for (auto row = stripTop; row <= stripBottom; ++row)
+        {
+            auto* levels = strip + row * stripWidth;
+            blendLevels (reinterpret_cast<std::uint32_t*> (pixels.getPixelPointer (stripStart, row)), levels, stripEnd - stripStart, source);
+            std::fill (levels, levels + stripWidth, 0);
+        }
+
+        stripStart = stripEnd;
+        stripTop = INT_MAX;
+        stripBottom = INT_MIN;
+    };
 
     const auto firstColumn = juce::jmax (0, (int) std::floor (line.front().x - reach));
     const auto endColumn = juce::jmin (pixels.width, (int) std::ceil (line.back().x + reach));
+    stripStart = firstColumn;
     size_t first = 0; // the first segment that reaches the column
 
     for (auto column = firstColumn; column < endColumn; ++column)
@@ -135,7 +154,8 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
         while (first + 2 < line.size() && line[first + 1].x < centreX - reach)
             ++first;
 
-        auto topRow = INT_MAX, bottomRow = INT_MIN;
+        auto top = INT_MAX, bottom = INT_MIN;
+        scratch.segments.clear();
         for (auto segment = first; segment + 1 < line.size() && line[segment].x <= centreX + reach; ++segment)
         {
             const auto a = line[segment], b = line[segment + 1];
@@ -144,47 +164,26 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
             const auto y1 = yAt (line, segment, juce::jlimit (a.x, b.x, centreX + reach));
             const auto from = juce::jmax (0, (int) std::floor (juce::jmin (y0, y1) - reach));
             const auto to = juce::jmin (pixels.height - 1, (int) std::floor (juce::jmax (y0, y1) + reach));
-
-            // The offset from each pixel's centre to the nearest point of the segment.
             const auto along = b - a;
             const auto lengthSquared = along.x * along.x + along.y * along.y;
-            const auto inverseLengthSquared = lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f;
-            const auto fromAX = centreX - a.x;
 
-            for (auto row = from; row <= to; ++row)
-            {
-                const auto fromAY = (float) row + 0.5f - a.y;
-                const auto t = juce::jlimit (0.0f, 1.0f, (fromAX * along.x + fromAY * along.y) * inverseLengthSquared);
-                const juce::Point<float> offset { along.x * t - fromAX, along.y * t - fromAY };
-                const auto distanceSquared = offset.x * offset.x + offset.y * offset.y;
-                if (distanceSquared >= reachSquared)
-                    continue;
-
-                const auto covered = distanceSquared <= wholeSquared ? 1.0f : reach - std::sqrt (distanceSquared);
-                auto& n = near[row];
-                const auto dot = n.offset.x * offset.x + n.offset.y * offset.y;
-                if (dot < 0.0f)
-                {
-                    // Two edges on opposite sides of the centre cover apart, as much as
-                    // they face away from each other.
-                    const auto cosine = dot / std::sqrt (distanceSquared * (n.offset.x * n.offset.x + n.offset.y * n.offset.y));
-                    n.opposite = juce::jmax (n.opposite, covered - n.coverage * covered * (1.0f + cosine));
-                }
-                else if (covered > n.coverage)
-                {
-                    n = { offset, covered, n.opposite };
-                }
-            }
-
-            topRow = juce::jmin (topRow, from);
-            bottomRow = juce::jmax (bottomRow, to);
+            scratch.segments.push_back ({ a.x, a.y, along.x, along.y, lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f, from, to });
+            top = juce::jmin (top, from);
+            bottom = juce::jmax (bottom, to);
         }
 
-        for (auto row = topRow; row <= bottomRow; ++row)
+        if (top <= bottom)
         {
-            blend (pixels, column, row, source, near[row].coverage + near[row].opposite);
-            near[row] = {};
+            coverColumn (scratch.segments.data(), (int) scratch.segments.size(), centreX, reach, whole, top, bottom, scratch.columnLevels.data());
+            for (auto row = top; row <= bottom; ++row)
+                strip[row * stripWidth + column - stripStart] = scratch.columnLevels[(size_t) row];
+
+            stripTop = juce::jmin (stripTop, top);
+            stripBottom = juce::jmax (stripBottom, bottom);
         }
+
+        if (column + 1 - stripStart == stripWidth || column + 1 == endColumn)
+            blendStrip (column + 1);
     }
 }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "editor/TraceKernels.h"
+
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <vector>
 
 // Draws a history trace straight into an image of 32-bit pixels, in device pixels.
@@ -19,14 +22,10 @@ struct Scratch
     void prepare (int width, int height);
 
     std::vector<int> fullFrom;
-    // Per row of a column, cleared after each: the segment nearest a pixel's centre, and
-    // the best of those on the other side of it.
-    struct Near
-    {
-        juce::Point<float> offset;
-        float coverage = 0.0f, opposite = 0.0f;
-    };
-    std::vector<Near> near;
+    // The segments that reach the column being stroked, the levels of its rows, and the
+    // levels of a strip of columns whose pixels are blended row by row.
+    std::vector<StrokeSegment> segments;
+    std::vector<std::uint8_t> columnLevels, stripLevels;
 };
 
 // The area between the line, from its first point to its last, and the baseline below it.
