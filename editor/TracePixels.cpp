@@ -40,6 +40,7 @@ void Scratch::prepare (int width, int height)
 {
     fullFrom.reserve ((size_t) width);
     segments.reserve ((size_t) width);
+    slopes.reserve ((size_t) width);
     columnLevels.assign ((size_t) (height + strokeLevelsPadding), 0);
     stripLevels.assign ((size_t) (stripWidth * height), 0);
 }
@@ -143,6 +144,18 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
         stripBottom = INT_MIN;
     };
 
+    // What each column needs of a segment but its rows, worked out once.
+    auto& segments = scratch.segments;
+    segments.clear();
+    scratch.slopes.clear();
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+    {
+        const auto along = line[i + 1] - line[i];
+        const auto lengthSquared = along.x * along.x + along.y * along.y;
+        segments.push_back ({ line[i].x, line[i].y, along.x, along.y, lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f, 0, -1 });
+        scratch.slopes.push_back (along.x > 0.0f ? along.y / along.x : 0.0f);
+    }
+
     const auto firstColumn = juce::jmax (0, (int) std::floor (line.front().x - reach));
     const auto endColumn = juce::jmin (pixels.width, (int) std::ceil (line.back().x + reach));
     stripStart = firstColumn;
@@ -155,26 +168,26 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
             ++first;
 
         auto top = INT_MAX, bottom = INT_MIN;
-        scratch.segments.clear();
-        for (auto segment = first; segment + 1 < line.size() && line[segment].x <= centreX + reach; ++segment)
+        auto end = first;
+        for (; end + 1 < line.size() && line[end].x <= centreX + reach; ++end)
         {
-            const auto a = line[segment], b = line[segment + 1];
             // The part of the segment within reach of the column, and the rows around it.
-            const auto y0 = yAt (line, segment, juce::jlimit (a.x, b.x, centreX - reach));
-            const auto y1 = yAt (line, segment, juce::jlimit (a.x, b.x, centreX + reach));
-            const auto from = juce::jmax (0, (int) std::floor (juce::jmin (y0, y1) - reach));
-            const auto to = juce::jmin (pixels.height - 1, (int) std::floor (juce::jmax (y0, y1) + reach));
-            const auto along = b - a;
-            const auto lengthSquared = along.x * along.x + along.y * along.y;
-
-            scratch.segments.push_back ({ a.x, a.y, along.x, along.y, lengthSquared > 0.0f ? 1.0f / lengthSquared : 0.0f, from, to });
-            top = juce::jmin (top, from);
-            bottom = juce::jmax (bottom, to);
+            auto& segment = segments[end];
+            const auto b = line[end + 1];
+            const auto yAt = [&] (float x)
+            {
+                return x <= segment.ax ? segment.ay : x >= b.x ? b.y : segment.ay + (x - segment.ax) * scratch.slopes[end];
+            };
+            const auto y0 = yAt (centreX - reach), y1 = yAt (centreX + reach);
+            segment.from = juce::jmax (0, (int) std::floor (juce::jmin (y0, y1) - reach));
+            segment.to = juce::jmin (pixels.height - 1, (int) std::floor (juce::jmax (y0, y1) + reach));
+            top = juce::jmin (top, segment.from);
+            bottom = juce::jmax (bottom, segment.to);
         }
 
         if (top <= bottom)
         {
-            coverColumn (scratch.segments.data(), (int) scratch.segments.size(), centreX, reach, whole, top, bottom, scratch.columnLevels.data());
+            coverColumn (segments.data() + first, (int) (end - first), centreX, reach, whole, top, bottom, scratch.columnLevels.data());
             for (auto row = top; row <= bottom; ++row)
                 strip[row * stripWidth + column - stripStart] = scratch.columnLevels[(size_t) row];
 

@@ -22,9 +22,11 @@ struct Scratch
     void prepare (int width, int height);
 
     std::vector<int> fullFrom;
-    // The segments that reach the column being stroked, the levels of its rows, and the
-    // levels of a strip of columns whose pixels are blended row by row.
+    // The stroke's segments, with the rows each reaches in the column being stroked, and
+    // their slopes; the levels of the column's rows, and the levels of a strip of columns
+    // whose pixels are blended row by row.
     std::vector<StrokeSegment> segments;
+    std::vector<float> slopes;
     std::vector<std::uint8_t> columnLevels, stripLevels;
 };
 
