@@ -1,5 +1,6 @@
 #include "editor/HistoryGraph.h"
 
+#include "editor/TraceKernels.h"
 #include "editor/WideRgbImage.h"
 #include "skins/TorvoFont.h"
 
@@ -218,6 +219,7 @@ void HistoryGraph::makePicture (float scale)
     graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
     copyArea (emptyGraph, false);
     scratch.prepare (graphArea.getWidth(), graphArea.getHeight());
+    makeLegend (scale);
 
     pictureScale = scale;
     pictureShowsHistory = graphShowsThresholds = false;
@@ -227,6 +229,8 @@ void HistoryGraph::drawHistory()
 {
     // Only the rows the traces reach, before or after, have changed.
     const auto area = changedArea();
+    // The first row of the picture's pixels in that area, as the clip takes it.
+    const auto firstRow = (int) std::floor ((float) area.getY() * pictureScale);
     juce::Graphics g (picture);
     g.addTransform (juce::AffineTransform::scale (pictureScale));
     g.reduceClipRegion (area);
@@ -234,8 +238,7 @@ void HistoryGraph::drawHistory()
     // The thresholds move only with their parameters: the graph with them is kept.
     if (graphShowsThresholds)
     {
-        copyArea (graphWithThresholds, true,
-                  juce::jmax (0, (int) std::floor ((float) area.getY() * pictureScale) - graphArea.getY()));
+        copyArea (graphWithThresholds, true, juce::jmax (0, firstRow - graphArea.getY()));
     }
     else
     {
@@ -255,7 +258,30 @@ void HistoryGraph::drawHistory()
     }
 
     drawTraces();
+    blendLegend (firstRow);
 
+    pictureShowsHistory = true;
+    drawnTop = tracesTop();
+}
+
+void HistoryGraph::makeLegend (float scale)
+{
+    // Where the legend lies in the picture's pixels, from even ones: JUCE rounds halves to
+    // even, so it draws the legend there as it would in the picture.
+    juce::Rectangle<float> bounds;
+    for (const auto& entry : legend)
+    {
+        for (const auto& line : entry.lines)
+            bounds = bounds.getUnion (line.getBounds());
+        bounds = bounds.getUnion (entry.text.getBoundingBox (0, -1, true));
+    }
+
+    const auto area = (bounds.expanded (2.0f) * scale).getSmallestIntegerContainer();
+    legendArea = area.withLeft (area.getX() & ~1).withTop (area.getY() & ~1);
+    legendImage = juce::Image (juce::Image::ARGB, legendArea.getWidth(), legendArea.getHeight(), true);
+
+    juce::Graphics g (legendImage);
+    g.addTransform (juce::AffineTransform::scale (scale).translated ((float) -legendArea.getX(), (float) -legendArea.getY()));
     for (const auto& entry : legend)
     {
         g.setColour (entry.colour);
@@ -265,9 +291,18 @@ void HistoryGraph::drawHistory()
         g.setColour (legendTextColour);
         entry.text.draw (g);
     }
+}
 
-    pictureShowsHistory = true;
-    drawnTop = tracesTop();
+void HistoryGraph::blendLegend (int firstRow)
+{
+    const auto top = juce::jmax (firstRow, legendArea.getY());
+    juce::Image::BitmapData inPicture (picture, juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData legendPixels (legendImage, juce::Image::BitmapData::readOnly);
+
+    for (auto row = top; row < legendArea.getBottom(); ++row)
+        blendPixels (reinterpret_cast<std::uint32_t*> (inPicture.getPixelPointer (legendArea.getX(), row)),
+                     reinterpret_cast<const std::uint32_t*> (legendPixels.getLinePointer (row - legendArea.getY())),
+                     legendArea.getWidth());
 }
 
 void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture, int top)

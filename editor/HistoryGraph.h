@@ -67,6 +67,10 @@ private:
     void makePicture (float scale);
     void drawHistory();
     void drawTraces();
+    // The legend, drawn once over nothing at the picture's scale, and blended over the
+    // picture's rows from firstRow down.
+    void makeLegend (float scale);
+    void blendLegend (int firstRow);
     // How high the traces' strokes reach now, in editor pixels.
     float tracesTop() const;
     // The top of what a redraw of the history must put back: what the traces reached when
@@ -88,6 +92,8 @@ private:
     juce::Rectangle<int> graphArea; // the changing area in the picture's pixels
     bool pictureShowsHistory = false, graphShowsThresholds = false;
     float drawnTop = 0.0f; // what the traces in the picture reach, in editor pixels
+    juce::Image legendImage;
+    juce::Rectangle<int> legendArea; // in the picture's pixels
     std::vector<juce::Point<float>> devicePoints;
     trace_pixels::Scratch scratch;
 };

@@ -18,42 +18,31 @@ namespace HWY_NAMESPACE
 {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// juce::PixelARGB::blend of a premultiplied colour, whose red and blue (`even`) and alpha
-// and green (`odd`) are each in the low byte of a 16-bit half, scaled by a level per lane.
-template <typename D>
-struct PixelBlend
+// juce::PixelARGB::blend of premultiplied colours over pixels, each colour scaled by a
+// level from 0 to 256: red and blue, then alpha and green, each in the low byte of a
+// 16-bit half, are scaled and added to the pixel's scaled by what the colour leaves.
+template <typename V>
+V blendOver (V pixel, V colour, V level)
 {
-    using V = hn::Vec<D>;
+    const hn::DFromV<V> d;
+    const auto lowBytes = hn::Set (d, 0x00ff00ffu);
+    const auto components = [&] (V x) HWY_ATTR { return hn::And (hn::ShiftRight<8> (x), lowBytes); };
+    const auto clamped = [&] (V x) HWY_ATTR { return hn::And (hn::Or (x, hn::Sub (hn::Set (d, 0x01000100u), components (x))), lowBytes); };
 
-    explicit PixelBlend (std::uint32_t colour)
-        : even (hn::Set (D(), colour & 0x00ff00ffu)), odd (hn::Set (D(), (colour >> 8) & 0x00ff00ffu))
-    {
-    }
-
-    static V components (V x) { return hn::And (hn::ShiftRight<8> (x), hn::Set (D(), 0x00ff00ffu)); }
-    static V clamped (V x) { return hn::And (hn::Or (x, hn::Sub (hn::Set (D(), 0x01000100u), components (x))), hn::Set (D(), 0x00ff00ffu)); }
-
-    V over (V pixel, V level) const
-    {
-        const auto lowBytes = hn::Set (D(), 0x00ff00ffu);
-        auto rb = components (hn::Mul (level, even));
-        auto ag = components (hn::Mul (level, odd));
-        const auto inverseAlpha = hn::Sub (hn::Set (D(), 0x100u), hn::ShiftRight<16> (ag));
-        rb = hn::Add (rb, components (hn::Mul (hn::And (pixel, lowBytes), inverseAlpha)));
-        ag = hn::Add (ag, components (hn::Mul (hn::And (hn::ShiftRight<8> (pixel), lowBytes), inverseAlpha)));
-        return hn::Or (clamped (rb), hn::ShiftLeft<8> (clamped (ag)));
-    }
-
-    V even, odd;
-};
+    auto rb = components (hn::Mul (level, hn::And (colour, lowBytes)));
+    auto ag = components (hn::Mul (level, hn::And (hn::ShiftRight<8> (colour), lowBytes)));
+    const auto inverseAlpha = hn::Sub (hn::Set (d, 0x100u), hn::ShiftRight<16> (ag));
+    rb = hn::Add (rb, components (hn::Mul (hn::And (pixel, lowBytes), inverseAlpha)));
+    ag = hn::Add (ag, components (hn::Mul (hn::And (hn::ShiftRight<8> (pixel), lowBytes), inverseAlpha)));
+    return hn::Or (clamped (rb), hn::ShiftLeft<8> (clamped (ag)));
+}
 
 void blendWholeCoverage (std::uint32_t* HWY_RESTRICT pixels, const int* HWY_RESTRICT fullFrom, int count, int row, std::uint32_t colour)
 {
     const hn::ScalableTag<std::uint32_t> du;
     const hn::RebindToSigned<decltype (du)> di;
     const auto lanes = (int) hn::Lanes (du);
-    const PixelBlend<decltype (du)> blend (colour);
-    const auto whole = hn::Set (du, 0x100u);
+    const auto source = hn::Set (du, colour), whole = hn::Set (du, 0x100u);
     const auto rowIndex = hn::Set (di, row);
 
     auto i = 0;
@@ -61,12 +50,12 @@ void blendWholeCoverage (std::uint32_t* HWY_RESTRICT pixels, const int* HWY_REST
     {
         const auto above = hn::RebindMask (du, hn::Gt (hn::LoadU (di, fullFrom + i), rowIndex));
         const auto pixel = hn::LoadU (du, pixels + i);
-        hn::StoreU (hn::IfThenElse (above, pixel, blend.over (pixel, whole)), du, pixels + i);
+        hn::StoreU (hn::IfThenElse (above, pixel, blendOver (pixel, source, whole)), du, pixels + i);
     }
 
     for (; i < count; ++i)
         if (row >= fullFrom[i])
-            pixels[i] = hn::GetLane (blend.over (hn::Set (du, pixels[i]), whole));
+            pixels[i] = hn::GetLane (blendOver (hn::Set (du, pixels[i]), source, whole));
 }
 
 void blendLevels (std::uint32_t* HWY_RESTRICT pixels, const std::uint8_t* HWY_RESTRICT levels, int count, std::uint32_t colour)
@@ -74,7 +63,7 @@ void blendLevels (std::uint32_t* HWY_RESTRICT pixels, const std::uint8_t* HWY_RE
     const hn::ScalableTag<std::uint32_t> du;
     const hn::Rebind<std::uint8_t, decltype (du)> du8;
     const auto lanes = (int) hn::Lanes (du);
-    const PixelBlend<decltype (du)> blend (colour);
+    const auto source = hn::Set (du, colour);
 
     auto i = 0;
     for (; i + lanes <= count; i += lanes)
@@ -82,11 +71,25 @@ void blendLevels (std::uint32_t* HWY_RESTRICT pixels, const std::uint8_t* HWY_RE
         // A stroke leaves most of the pixels between its first and last on a row alone.
         const auto level = hn::LoadU (du8, levels + i);
         if (! hn::AllTrue (du8, hn::Eq (level, hn::Zero (du8))))
-            hn::StoreU (blend.over (hn::LoadU (du, pixels + i), hn::PromoteTo (du, level)), du, pixels + i);
+            hn::StoreU (blendOver (hn::LoadU (du, pixels + i), source, hn::PromoteTo (du, level)), du, pixels + i);
     }
 
     for (; i < count; ++i)
-        pixels[i] = hn::GetLane (blend.over (hn::Set (du, pixels[i]), hn::Set (du, levels[i])));
+        pixels[i] = hn::GetLane (blendOver (hn::Set (du, pixels[i]), source, hn::Set (du, (std::uint32_t) levels[i])));
+}
+
+void blendPixels (std::uint32_t* HWY_RESTRICT pixels, const std::uint32_t* HWY_RESTRICT sources, int count)
+{
+    const hn::ScalableTag<std::uint32_t> du;
+    const auto lanes = (int) hn::Lanes (du);
+    const auto whole = hn::Set (du, 0x100u);
+
+    auto i = 0;
+    for (; i + lanes <= count; i += lanes)
+        hn::StoreU (blendOver (hn::LoadU (du, pixels + i), hn::LoadU (du, sources + i), whole), du, pixels + i);
+
+    for (; i < count; ++i)
+        pixels[i] = hn::GetLane (blendOver (hn::Set (du, pixels[i]), hn::Set (du, sources[i]), whole));
 }
 
 void coverColumn (const StrokeSegment* HWY_RESTRICT segments, int count, float centreX, float reachDistance, float wholeDistance,
@@ -190,6 +193,12 @@ void scalarBlendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int c
         pixels[i] = blendOver (pixels[i], colour, levels[i]);
 }
 
+void scalarBlendPixels (std::uint32_t* pixels, const std::uint32_t* sources, int count)
+{
+    for (auto i = 0; i < count; ++i)
+        pixels[i] = blendOver (pixels[i], sources[i], 0x100u);
+}
+
 void scalarCoverColumn (const StrokeSegment* segments, int count, float centreX, float reach, float whole,
                         int top, int bottom, std::uint8_t* levels)
 {
@@ -243,6 +252,14 @@ void blendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, 
                           trace_kernels::N_SSE4::blendLevels,
                           trace_kernels::N_AVX2::blendLevels,
                           trace_kernels::N_AVX3::blendLevels) (pixels, levels, count, colour);
+}
+
+void blendPixels (std::uint32_t* pixels, const std::uint32_t* sources, int count) noexcept
+{
+    formForCurrentTarget (scalarBlendPixels,
+                          trace_kernels::N_SSE4::blendPixels,
+                          trace_kernels::N_AVX2::blendPixels,
+                          trace_kernels::N_AVX3::blendPixels) (pixels, sources, count);
 }
 
 void coverColumn (const StrokeSegment* segments, int count, float centreX, float reach, float whole,

@@ -11,6 +11,10 @@ void blendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, 
 // (0 leaves a pixel as it is), as juce::PixelARGB::blend does it.
 void blendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, std::uint32_t colour) noexcept;
 
+// Blends a row of premultiplied ARGB colours over a row of pixels, as
+// juce::PixelARGB::blend does it.
+void blendPixels (std::uint32_t* pixels, const std::uint32_t* sources, int count) noexcept;
+
 // A segment of a stroke as it reaches one pixel column: from point a along `along`, and
 // the rows of the column it can reach.
 struct StrokeSegment

@@ -44,19 +44,23 @@ TEST_P (TraceKernel, BlendsWholeCoverageAsJuceDoes)
     }
 }
 
-TEST_P (TraceKernel, BlendsLevelsAsJuceDoes)
+// A colour by levels, and a row of colours of their own, premultiplied and as
+// transparent as a legend's antialiased edges.
+TEST_P (TraceKernel, BlendsLevelsAndPixelsAsJuceDoes)
 {
     juce::Random random (6);
     const auto colour = juce::Colour (0xffe05a5a).withAlpha (0.85f).getPixelARGB();
 
     for (const auto count : { 1, 7, 16, 33, 692 })
     {
-        std::vector<std::uint32_t> pixels ((size_t) count);
+        std::vector<std::uint32_t> pixels ((size_t) count), sources ((size_t) count);
         std::vector<std::uint8_t> levels ((size_t) count);
         for (auto i = 0; i < count; ++i)
         {
             pixels[(size_t) i] = 0xff000000u | (std::uint32_t) random.nextInt (0x1000000);
             levels[(size_t) i] = (std::uint8_t) (i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : random.nextInt (256));
+            sources[(size_t) i] = juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) levels[(size_t) i])
+                                      .getPixelARGB().getNativeARGB();
         }
 
         auto expected = pixels;
@@ -64,7 +68,13 @@ TEST_P (TraceKernel, BlendsLevelsAsJuceDoes)
             reinterpret_cast<juce::PixelARGB*> (&expected[(size_t) i])->blend (colour, levels[(size_t) i]);
 
         blendLevels (pixels.data(), levels.data(), count, colour.getNativeARGB());
-        ASSERT_EQ (pixels, expected) << count << " pixels";
+        ASSERT_EQ (pixels, expected) << count << " pixels by levels";
+
+        for (auto i = 0; i < count; ++i)
+            reinterpret_cast<juce::PixelARGB*> (&expected[(size_t) i])->blend (*reinterpret_cast<juce::PixelARGB*> (&sources[(size_t) i]));
+
+        blendPixels (pixels.data(), sources.data(), count);
+        ASSERT_EQ (pixels, expected) << count << " pixels by pixels";
     }
 }
 
