@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -235,10 +236,12 @@ void HistoryGraph::drawHistory()
     g.addTransform (juce::AffineTransform::scale (pictureScale));
     g.reduceClipRegion (area);
 
-    // The thresholds move only with their parameters: the graph with them is kept.
+    // The thresholds move only with their parameters: the graph with them is kept, and
+    // put back under the first trace as it is drawn.
+    std::optional<int> restoreFrom;
     if (graphShowsThresholds)
     {
-        copyArea (graphWithThresholds, true, juce::jmax (0, firstRow - graphArea.getY()));
+        restoreFrom = juce::jmax (0, firstRow - graphArea.getY());
     }
     else
     {
@@ -257,7 +260,7 @@ void HistoryGraph::drawHistory()
         graphShowsThresholds = true;
     }
 
-    drawTraces();
+    drawTraces (restoreFrom);
     blendLegend (firstRow);
 
     pictureShowsHistory = true;
@@ -305,11 +308,11 @@ void HistoryGraph::blendLegend (int firstRow)
                      legendArea.getWidth());
 }
 
-void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture, int top)
+void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture)
 {
-    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY() + top, graphArea.getWidth(), graphArea.getHeight() - top,
+    juce::Image::BitmapData inPicture (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
                                        juce::Image::BitmapData::readWrite);
-    juce::Image::BitmapData kept (graph, 0, top, graphArea.getWidth(), graphArea.getHeight() - top, juce::Image::BitmapData::readWrite);
+    juce::Image::BitmapData kept (graph, juce::Image::BitmapData::readWrite);
 
     if (intoPicture)
         copyWidePixels (kept, inPicture);
@@ -317,10 +320,12 @@ void HistoryGraph::copyArea (juce::Image& graph, bool intoPicture, int top)
         copyWidePixels (inPicture, kept);
 }
 
-void HistoryGraph::drawTraces()
+void HistoryGraph::drawTraces (std::optional<int> restoreFrom)
 {
     juce::Image::BitmapData pixels (picture, graphArea.getX(), graphArea.getY(), graphArea.getWidth(), graphArea.getHeight(),
                                     juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData kept (graphWithThresholds, juce::Image::BitmapData::readOnly);
+    const trace_pixels::Background background { kept, restoreFrom.value_or (0) };
     const auto origin = graphArea.getPosition().toFloat();
 
     for (const auto& trace : traces)
@@ -329,8 +334,9 @@ void HistoryGraph::drawTraces()
         for (size_t i = 0; i < trace.ys.size(); ++i)
             devicePoints.push_back (juce::Point<float> (xForEntry (i), trace.ys[i]) * pictureScale - origin);
 
-        trace_pixels::fillAreaUnder (pixels, devicePoints, bottom * pictureScale - origin.y,
-                                     trace.colour.withAlpha (0.07f), scratch);
+        // The first trace's area puts the background back on its way.
+        trace_pixels::fillAreaUnder (pixels, devicePoints, bottom * pictureScale - origin.y, trace.colour.withAlpha (0.07f), scratch,
+                                     restoreFrom.has_value() && &trace == traces ? &background : nullptr);
         trace_pixels::strokeLine (pixels, devicePoints, traceThickness * pictureScale, trace.colour.withAlpha (0.85f), scratch);
     }
 }

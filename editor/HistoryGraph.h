@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
 #include <vector>
 
 // What the editor paints itself: a black background and, below the controls, the graph
@@ -66,7 +67,9 @@ private:
     static bool update (Threshold&, const std::vector<float>& history);
     void makePicture (float scale);
     void drawHistory();
-    void drawTraces();
+    // Draws the traces; the rows from restoreFrom down are put back from the graph with the
+    // thresholds first, if given.
+    void drawTraces (std::optional<int> restoreFrom);
     // The legend, drawn once over nothing at the picture's scale, and blended over the
     // picture's rows from firstRow down.
     void makeLegend (float scale);
@@ -77,9 +80,8 @@ private:
     // drawn last, or reach now; the whole area when the thresholds moved or the picture
     // is new.
     float redrawTop() const;
-    // Copies the rows from `top` down between the picture's changing area and an image of
-    // the graph kept aside.
-    void copyArea (juce::Image& graph, bool intoPicture, int top = 0);
+    // Copies the picture's changing area to or from an image of the graph kept aside.
+    void copyArea (juce::Image& graph, bool intoPicture);
 
     Trace traces[3];
     Threshold thresholds[2];

@@ -37,7 +37,8 @@ V blendOver (V pixel, V colour, V level)
     return hn::Or (clamped (rb), hn::ShiftLeft<8> (clamped (ag)));
 }
 
-void blendWholeCoverage (std::uint32_t* HWY_RESTRICT pixels, const int* HWY_RESTRICT fullFrom, int count, int row, std::uint32_t colour)
+void blendWholeCoverage (const std::uint32_t* from, std::uint32_t* to, const int* HWY_RESTRICT fullFrom, int count, int row,
+                         std::uint32_t colour)
 {
     const hn::ScalableTag<std::uint32_t> du;
     const hn::RebindToSigned<decltype (du)> di;
@@ -49,13 +50,12 @@ void blendWholeCoverage (std::uint32_t* HWY_RESTRICT pixels, const int* HWY_REST
     for (; i + lanes <= count; i += lanes)
     {
         const auto above = hn::RebindMask (du, hn::Gt (hn::LoadU (di, fullFrom + i), rowIndex));
-        const auto pixel = hn::LoadU (du, pixels + i);
-        hn::StoreU (hn::IfThenElse (above, pixel, blendOver (pixel, source, whole)), du, pixels + i);
+        const auto pixel = hn::LoadU (du, from + i);
+        hn::StoreU (hn::IfThenElse (above, pixel, blendOver (pixel, source, whole)), du, to + i);
     }
 
     for (; i < count; ++i)
-        if (row >= fullFrom[i])
-            pixels[i] = hn::GetLane (blendOver (hn::Set (du, pixels[i]), source, whole));
+        to[i] = row >= fullFrom[i] ? hn::GetLane (blendOver (hn::Set (du, from[i]), source, whole)) : from[i];
 }
 
 void blendLevels (std::uint32_t* HWY_RESTRICT pixels, const std::uint8_t* HWY_RESTRICT levels, int count, std::uint32_t colour)
@@ -180,11 +180,10 @@ std::uint32_t blendOver (std::uint32_t pixel, std::uint32_t colour, std::uint32_
     return clamped (rb) | (clamped (ag) << 8);
 }
 
-void scalarBlendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, int row, std::uint32_t colour)
+void scalarBlendWholeCoverage (const std::uint32_t* from, std::uint32_t* to, const int* fullFrom, int count, int row, std::uint32_t colour)
 {
     for (auto i = 0; i < count; ++i)
-        if (row >= fullFrom[i])
-            pixels[i] = blendOver (pixels[i], colour, 0x100u);
+        to[i] = row >= fullFrom[i] ? blendOver (from[i], colour, 0x100u) : from[i];
 }
 
 void scalarBlendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, std::uint32_t colour)
@@ -238,12 +237,13 @@ void scalarCoverColumn (const StrokeSegment* segments, int count, float centreX,
 }
 }
 
-void blendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, int row, std::uint32_t colour) noexcept
+void blendWholeCoverage (const std::uint32_t* from, std::uint32_t* to, const int* fullFrom, int count, int row,
+                         std::uint32_t colour) noexcept
 {
     formForCurrentTarget (scalarBlendWholeCoverage,
                           trace_kernels::N_SSE4::blendWholeCoverage,
                           trace_kernels::N_AVX2::blendWholeCoverage,
-                          trace_kernels::N_AVX3::blendWholeCoverage) (pixels, fullFrom, count, row, colour);
+                          trace_kernels::N_AVX3::blendWholeCoverage) (from, to, fullFrom, count, row, colour);
 }
 
 void blendLevels (std::uint32_t* pixels, const std::uint8_t* levels, int count, std::uint32_t colour) noexcept

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// Blends one premultiplied ARGB colour, whole, over the pixels of a row that lie at or
-// below the first row each column covers whole (fullFrom[i] <= row), as
-// juce::PixelARGB::blend does it; the vector forms give the same pixels.
-void blendWholeCoverage (std::uint32_t* pixels, const int* fullFrom, int count, int row, std::uint32_t colour) noexcept;
+// Copies a row of pixels, blending one premultiplied ARGB colour, whole, over those that
+// lie at or below the first row each column covers whole (fullFrom[i] <= row), as
+// juce::PixelARGB::blend does it. `from` may be `to`.
+void blendWholeCoverage (const std::uint32_t* from, std::uint32_t* to, const int* fullFrom, int count, int row,
+                         std::uint32_t colour) noexcept;
 
 // Blends one premultiplied ARGB colour over a row of pixels, each by its own level
 // (0 leaves a pixel as it is), as juce::PixelARGB::blend does it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace trace_pixels
 {
@@ -39,6 +40,7 @@ constexpr int stripWidth = 32;
 void Scratch::prepare (int width, int height)
 {
     fullFrom.reserve ((size_t) width);
+    tops.reserve ((size_t) width);
     segments.reserve ((size_t) width);
     slopes.reserve ((size_t) width);
     columnLevels.assign ((size_t) (height + strokeLevelsPadding), 0);
@@ -46,23 +48,24 @@ void Scratch::prepare (int width, int height)
 }
 
 void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Point<float>>& line,
-                    float baseline, juce::Colour colour, Scratch& scratch)
+                    float baseline, juce::Colour colour, Scratch& scratch, const Background* background)
 {
     jassert (pixels.pixelStride == 4);
+    jassert (background == nullptr || (background->pixels.width == pixels.width && background->pixels.height == pixels.height));
 
-    if (line.size() < 2)
-        return;
-
+    const auto drawn = line.size() > 1;
     const auto source = colour.getPixelARGB();
-    const auto left = line.front().x, right = line.back().x;
-    const auto firstColumn = juce::jmax (0, (int) std::floor (left));
-    const auto endColumn = juce::jmin (pixels.width, (int) std::ceil (right));
+    const auto left = drawn ? line.front().x : 0.0f, right = drawn ? line.back().x : 0.0f;
+    const auto firstColumn = drawn ? juce::jmax (0, (int) std::floor (left)) : 0;
+    const auto endColumn = drawn ? juce::jmin (pixels.width, (int) std::ceil (right)) : 0;
+    const auto columns = juce::jmax (0, endColumn - firstColumn);
     const auto baselineRow = (int) std::floor (baseline);
     const auto fullRowsEnd = juce::jmin (pixels.height, baselineRow);
 
-    // Per column, the first row that the area covers whole; edge columns take their
-    // pixels here one by one and none in the rows below.
-    scratch.fullFrom.assign ((size_t) juce::jmax (0, endColumn - firstColumn), INT_MAX);
+    // Per column: where the top edge crosses its centre, and the first row that the area
+    // covers whole; edge columns take their pixels one by one and none as whole rows.
+    scratch.tops.resize ((size_t) columns);
+    scratch.fullFrom.assign ((size_t) columns, INT_MAX);
     auto firstFullRow = INT_MAX;
     size_t segment = 0;
 
@@ -73,8 +76,48 @@ void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Poi
             ++segment;
 
         const auto top = juce::jmin (yAt (line, segment, centre), baseline);
-        const auto width = juce::jmin ((float) column + 1.0f, right) - juce::jmax ((float) column, left);
-        const auto fullFrom = juce::jmax (0, (int) std::ceil (top));
+        const auto i = (size_t) (column - firstColumn);
+        scratch.tops[i] = top;
+
+        if (juce::jmin ((float) column + 1.0f, right) - juce::jmax ((float) column, left) >= 1.0f)
+        {
+            scratch.fullFrom[i] = juce::jmax (0, (int) std::ceil (top));
+            firstFullRow = juce::jmin (firstFullRow, scratch.fullFrom[i]);
+        }
+    }
+
+    // The whole rows, each copied from the background first where there is one.
+    const auto wordsBetween = [] (const juce::uint8* from, juce::uint8* to, int start, int end)
+    {
+        if (from != to && end > start)
+            std::memcpy (to + start * 4, from + start * 4, (size_t) (end - start) * 4);
+    };
+
+    for (auto row = background != nullptr ? background->firstRow : juce::jmax (0, firstFullRow);
+         row < (background != nullptr ? pixels.height : fullRowsEnd); ++row)
+    {
+        auto* to = pixels.getLinePointer (row);
+        const auto* from = background != nullptr ? background->pixels.getLinePointer (row) : to;
+
+        if (row >= firstFullRow && row < fullRowsEnd)
+        {
+            wordsBetween (from, to, 0, firstColumn);
+            blendWholeCoverage (reinterpret_cast<const std::uint32_t*> (from) + firstColumn, reinterpret_cast<std::uint32_t*> (to) + firstColumn,
+                                scratch.fullFrom.data(), columns, row, source.getNativeARGB());
+            wordsBetween (from, to, endColumn, pixels.width);
+        }
+        else
+        {
+            wordsBetween (from, to, 0, pixels.width);
+        }
+    }
+
+    // The rows of the top edge and of the baseline, where they cut through a row; edge
+    // columns over all their rows.
+    for (auto column = firstColumn; column < endColumn; ++column)
+    {
+        const auto i = (size_t) (column - firstColumn);
+        const auto top = scratch.tops[i];
         const auto topRow = (int) std::floor (top);
         // The part of a row between the top edge and the baseline.
         const auto share = [top, baseline] (int row)
@@ -87,28 +130,20 @@ void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Poi
                 blend (pixels, column, row, source, coverage);
         };
 
-        if (width >= 1.0f)
+        if (scratch.fullFrom[i] != INT_MAX)
         {
-            // Whole rows go with the others below; the rows of the top edge and of the
-            // baseline, where they cut through a row, here.
-            if (topRow < fullFrom)
+            if (topRow < scratch.fullFrom[i])
                 blendRow (topRow, share (topRow));
             if (baselineRow != topRow)
                 blendRow (baselineRow, share (baselineRow));
-
-            scratch.fullFrom[(size_t) (column - firstColumn)] = fullFrom;
-            firstFullRow = juce::jmin (firstFullRow, fullFrom);
         }
         else
         {
+            const auto width = juce::jmin ((float) column + 1.0f, right) - juce::jmax ((float) column, left);
             for (auto row = topRow; (float) row < baseline; ++row)
                 blendRow (row, width * share (row));
         }
     }
-
-    for (auto row = juce::jmax (0, firstFullRow); row < fullRowsEnd; ++row)
-        blendWholeCoverage (reinterpret_cast<std::uint32_t*> (pixels.getPixelPointer (firstColumn, row)),
-                            scratch.fullFrom.data(), (int) scratch.fullFrom.size(), row, source.getNativeARGB());
 }
 
 void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<float>>& line,

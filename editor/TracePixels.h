@@ -21,6 +21,7 @@ struct Scratch
 {
     void prepare (int width, int height);
 
+    std::vector<float> tops;
     std::vector<int> fullFrom;
     // The stroke's segments, with the rows each reaches in the column being stroked, and
     // their slopes; the levels of the column's rows, and the levels of a strip of columns
@@ -30,9 +31,18 @@ struct Scratch
     std::vector<std::uint8_t> columnLevels, stripLevels;
 };
 
-// The area between the line, from its first point to its last, and the baseline below it.
+// The pixels of an image of the same size that the rows of another, from firstRow down,
+// are put back to.
+struct Background
+{
+    const juce::Image::BitmapData& pixels;
+    int firstRow;
+};
+
+// The area between the line, from its first point to its last, and the baseline below it;
+// over the background, if one is given, in one pass over the rows.
 void fillAreaUnder (juce::Image::BitmapData& pixels, const std::vector<juce::Point<float>>& line,
-                    float baseline, juce::Colour colour, Scratch& scratch);
+                    float baseline, juce::Colour colour, Scratch& scratch, const Background* background = nullptr);
 
 // Draws nothing for a lone point, as a path renderer strokes a path of one point.
 void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<float>>& line,

@@ -13,7 +13,7 @@ struct TraceKernel : SimdTargetTest {};
 }
 
 // Every form blends exactly as juce::PixelARGB::blend, over rows of any length and on
-// either side of each column's first whole row.
+// either side of each column's first whole row, in place and into another row.
 TEST_P (TraceKernel, BlendsWholeCoverageAsJuceDoes)
 {
     juce::Random random (5);
@@ -38,7 +38,11 @@ TEST_P (TraceKernel, BlendsWholeCoverageAsJuceDoes)
                     reinterpret_cast<juce::PixelARGB*> (&expected[(size_t) i])->blend (colour);
             }
 
-            blendWholeCoverage (pixels.data(), fullFrom.data(), count, row, colour.getNativeARGB());
+            std::vector<std::uint32_t> copied ((size_t) count, 0x12345678u);
+            blendWholeCoverage (pixels.data(), copied.data(), fullFrom.data(), count, row, colour.getNativeARGB());
+            ASSERT_EQ (copied, expected) << count << " pixels copied, row " << row;
+
+            blendWholeCoverage (pixels.data(), pixels.data(), fullFrom.data(), count, row, colour.getNativeARGB());
             ASSERT_EQ (pixels, expected) << count << " pixels, row " << row;
         }
     }
