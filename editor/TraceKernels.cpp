@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// Highway's scalar target, which the baseline needs, goes unused: the scalar forms below
+// are this file's own.
+#if HWY_TARGET != HWY_SCALAR
 HWY_BEFORE_NAMESPACE();
 namespace trace_kernels
 {
@@ -20,21 +23,28 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // juce::PixelARGB::blend of premultiplied colours over pixels, each colour scaled by a
 // level from 0 to 256: red and blue, then alpha and green, each in the low byte of a
-// 16-bit half, are scaled and added to the pixel's scaled by what the colour leaves.
+// 16-bit half, are scaled and added to the pixel's scaled by what the colour leaves. No
+// product leaves its half, so each is taken with a 16-bit multiply, and each sum, never
+// above 510, clamped to 255 within its half.
 template <typename V>
 V blendOver (V pixel, V colour, V level)
 {
     const hn::DFromV<V> d;
+    const hn::Repartition<std::uint16_t, decltype (d)> halves;
     const auto lowBytes = hn::Set (d, 0x00ff00ffu);
-    const auto components = [&] (V x) HWY_ATTR { return hn::And (hn::ShiftRight<8> (x), lowBytes); };
-    const auto clamped = [&] (V x) HWY_ATTR { return hn::And (hn::Or (x, hn::Sub (hn::Set (d, 0x01000100u), components (x))), lowBytes); };
+    const auto inBothHalves = [] (V x) HWY_ATTR { return hn::Or (x, hn::ShiftLeft<16> (x)); };
+    const auto scaled = [&] (V components, V factor) HWY_ATTR
+    {
+        return hn::BitCast (d, hn::ShiftRight<8> (hn::Mul (hn::BitCast (halves, components), hn::BitCast (halves, factor))));
+    };
+    const auto clamped = [&] (V x) HWY_ATTR { return hn::BitCast (d, hn::Min (hn::BitCast (halves, x), hn::Set (halves, 255))); };
 
-    auto rb = components (hn::Mul (level, hn::And (colour, lowBytes)));
-    auto ag = components (hn::Mul (level, hn::And (hn::ShiftRight<8> (colour), lowBytes)));
-    const auto inverseAlpha = hn::Sub (hn::Set (d, 0x100u), hn::ShiftRight<16> (ag));
-    rb = hn::Add (rb, components (hn::Mul (hn::And (pixel, lowBytes), inverseAlpha)));
-    ag = hn::Add (ag, components (hn::Mul (hn::And (hn::ShiftRight<8> (pixel), lowBytes), inverseAlpha)));
-    return hn::Or (clamped (rb), hn::ShiftLeft<8> (clamped (ag)));
+    const auto levels = inBothHalves (level);
+    const auto rb = scaled (hn::And (colour, lowBytes), levels);
+    const auto ag = scaled (hn::And (hn::ShiftRight<8> (colour), lowBytes), levels);
+    const auto inverseAlpha = inBothHalves (hn::Sub (hn::Set (d, 0x100u), hn::ShiftRight<16> (ag)));
+    return hn::Or (clamped (hn::Add (rb, scaled (hn::And (pixel, lowBytes), inverseAlpha))),
+                   hn::ShiftLeft<8> (clamped (hn::Add (ag, scaled (hn::And (hn::ShiftRight<8> (pixel), lowBytes), inverseAlpha)))));
 }
 
 void blendWholeCoverage (const std::uint32_t* from, std::uint32_t* to, const int* HWY_RESTRICT fullFrom, int count, int row,
@@ -155,6 +165,7 @@ void coverColumn (const StrokeSegment* HWY_RESTRICT segments, int count, float c
 }
 }
 HWY_AFTER_NAMESPACE();
+#endif
 
 #if HWY_ONCE
 
