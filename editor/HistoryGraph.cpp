@@ -219,7 +219,7 @@ void HistoryGraph::makePicture (float scale)
     emptyGraph = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
     graphWithThresholds = makeWideRgbImage (graphArea.getWidth(), graphArea.getHeight());
     copyArea (emptyGraph, false);
-    scratch.prepare (graphArea.getWidth(), graphArea.getHeight());
+    scratch.prepare (graphArea.getWidth(), graphArea.getHeight(), maxEntries);
     makeLegend (scale);
 
     pictureScale = scale;
@@ -230,11 +230,8 @@ void HistoryGraph::drawHistory()
 {
     // Only the rows the traces reach, before or after, have changed.
     const auto area = changedArea();
-    // The first row of the picture's pixels in that area, as the clip takes it.
+    // The first row of the picture's pixels in that area, as a clip to it takes it.
     const auto firstRow = (int) std::floor ((float) area.getY() * pictureScale);
-    juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::scale (pictureScale));
-    g.reduceClipRegion (area);
 
     // The thresholds move only with their parameters: the graph with them is kept, and
     // put back under the first trace as it is drawn.
@@ -246,6 +243,9 @@ void HistoryGraph::drawHistory()
     else
     {
         copyArea (emptyGraph, true);
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (pictureScale));
+        g.reduceClipRegion (area);
 
         for (const auto& threshold : thresholds)
         {
@@ -270,7 +270,8 @@ void HistoryGraph::drawHistory()
 void HistoryGraph::makeLegend (float scale)
 {
     // Where the legend lies in the picture's pixels, from even ones: JUCE rounds halves to
-    // even, so it draws the legend there as it would in the picture.
+    // even, so it draws the legend there as it would in the picture. Blended over the
+    // picture, a pixel that one shape covers comes out as if drawn there.
     juce::Rectangle<float> bounds;
     for (const auto& entry : legend)
     {

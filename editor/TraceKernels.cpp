@@ -102,6 +102,8 @@ void blendPixels (std::uint32_t* HWY_RESTRICT pixels, const std::uint32_t* HWY_R
         pixels[i] = hn::GetLane (blendOver (hn::Set (du, pixels[i]), hn::Set (du, sources[i]), whole));
 }
 
+static_assert (HWY_LANES (float) <= strokeLevelsPadding, "a column's last vector of levels overruns its padding");
+
 void coverColumn (const StrokeSegment* HWY_RESTRICT segments, int count, float centreX, float reachDistance, float wholeDistance,
                   int top, int bottom, std::uint8_t* HWY_RESTRICT levels)
 {

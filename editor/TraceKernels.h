@@ -26,9 +26,8 @@ struct StrokeSegment
 
 // The level, 0 to 255, that rows top..bottom of the column whose centre is at centreX are
 // covered by, into levels[row]; levels holds strokeLevelsPadding bytes past the last row.
-// A pixel is covered by how far inside the stroke's edge, `reach` from the line, its
-// centre lies: whole within `whole` of the line, fading out to half a pixel beyond the
-// edge. Where segments pass on opposite sides of a pixel, their coverages add, as much as
+// A pixel is covered by how near the line its centre lies: whole within `whole` of it,
+// fading out to none at `reach`, half a pixel beyond the stroke's edge. Where segments pass on opposite sides of a pixel, their coverages add, as much as
 // they face away from each other. All forms give the same levels.
 void coverColumn (const StrokeSegment* segments, int count, float centreX, float reach, float whole,
                   int top, int bottom, std::uint8_t* levels) noexcept;

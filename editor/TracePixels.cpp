@@ -32,17 +32,16 @@ float yAt (const std::vector<juce::Point<float>>& line, size_t segment, float x)
     return b.x > a.x ? a.y + (x - a.x) / (b.x - a.x) * (b.y - a.y) : a.y;
 }
 
-}
-
 // The columns whose levels are blended together, row by row.
 constexpr int stripWidth = 32;
+}
 
-void Scratch::prepare (int width, int height)
+void Scratch::prepare (int width, int height, int mostPoints)
 {
     fullFrom.reserve ((size_t) width);
     tops.reserve ((size_t) width);
-    segments.reserve ((size_t) width);
-    slopes.reserve ((size_t) width);
+    segments.reserve ((size_t) mostPoints);
+    slopes.reserve ((size_t) mostPoints);
     columnLevels.assign ((size_t) (height + strokeLevelsPadding), 0);
     stripLevels.assign ((size_t) (stripWidth * height), 0);
 }
@@ -151,6 +150,7 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
 {
     jassert (pixels.pixelStride == 4);
     jassert (scratch.columnLevels.size() >= (size_t) (pixels.height + strokeLevelsPadding));
+    jassert (scratch.stripLevels.size() >= (size_t) (stripWidth * pixels.height));
 
     // A lone point is no line, and shows nothing.
     if (line.size() < 2)
@@ -209,11 +209,11 @@ void strokeLine (juce::Image::BitmapData& pixels, const std::vector<juce::Point<
             // The part of the segment within reach of the column, and the rows around it.
             auto& segment = segments[end];
             const auto b = line[end + 1];
-            const auto yAt = [&] (float x)
+            const auto yOnSegment = [&] (float x)
             {
                 return x <= segment.ax ? segment.ay : x >= b.x ? b.y : segment.ay + (x - segment.ax) * scratch.slopes[end];
             };
-            const auto y0 = yAt (centreX - reach), y1 = yAt (centreX + reach);
+            const auto y0 = yOnSegment (centreX - reach), y1 = yOnSegment (centreX + reach);
             segment.from = juce::jmax (0, (int) std::floor (juce::jmin (y0, y1) - reach));
             segment.to = juce::jmin (pixels.height - 1, (int) std::floor (juce::jmax (y0, y1) + reach));
             top = juce::jmin (top, segment.from);

@@ -19,7 +19,7 @@ namespace trace_pixels
 // size of the image.
 struct Scratch
 {
-    void prepare (int width, int height);
+    void prepare (int width, int height, int mostPoints);
 
     std::vector<float> tops;
     std::vector<int> fullFrom;
@@ -31,8 +31,8 @@ struct Scratch
     std::vector<std::uint8_t> columnLevels, stripLevels;
 };
 
-// The pixels of an image of the same size that the rows of another, from firstRow down,
-// are put back to.
+// An image the same size as the one drawn into; its rows from firstRow down are copied
+// back first.
 struct Background
 {
     const juce::Image::BitmapData& pixels;

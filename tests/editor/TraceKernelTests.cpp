@@ -62,7 +62,8 @@ TEST_P (TraceKernel, BlendsLevelsAndPixelsAsJuceDoes)
         for (auto i = 0; i < count; ++i)
         {
             pixels[(size_t) i] = 0xff000000u | (std::uint32_t) random.nextInt (0x1000000);
-            levels[(size_t) i] = (std::uint8_t) (i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : random.nextInt (256));
+            // Runs of 32 levels of nothing, which leave their pixels alone, between others.
+            levels[(size_t) i] = (std::uint8_t) ((i / 32) % 2 == 1 || i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : random.nextInt (256));
             sources[(size_t) i] = juce::Colour ((juce::uint32) random.nextInt()).withAlpha ((juce::uint8) levels[(size_t) i])
                                       .getPixelARGB().getNativeARGB();
         }
