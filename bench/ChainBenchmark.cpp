@@ -103,11 +103,11 @@ void LevellerAgainstPlainLoop (benchmark::State& state)
 
     for (auto _ : state)
     {
-        auto envelope = 0.0f, gainDb = 0.0f;
+        LevellerState leveller;
         ReferenceChain plain;
         plain.prepare (rate, blockSize, 2);
         auto a = speech, b = speech;
-        levellerNs += timeBlocks (a, 0, frames, [&] (juce::AudioBuffer<float>& block) { applyLeveller (block, envelope, gainDb, settings); });
+        levellerNs += timeBlocks (a, 0, frames, [&] (juce::AudioBuffer<float>& block) { applyLeveller (block, leveller, settings); });
         plainNs += timeBlocks (b, 0, frames, [&] (juce::AudioBuffer<float>& block) { plain.leveller (block, defaults); });
         benchmark::DoNotOptimize (a.getReadPointer (0));
         benchmark::DoNotOptimize (b.getReadPointer (0));

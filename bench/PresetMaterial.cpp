@@ -1,16 +1,18 @@
 // How evenly Torvo-One levels spoken word, setting by setting. Makes three kinds of voice
 // material with espeak-ng (an interview with a far speaker 15 dB quieter, one voice
 // drifting by +-10 dB, one voice with +12 dB bursts), each with pauses and room noise at
-// -60 dBFS, renders each through the processor with the defaults and with each factory
-// preset, and prints per preset and material: the spread of the short-term loudness over
-// the speech, the loudness range, how much the room noise in the pauses rises against the
-// speech, the true peak, and how much louder the whole became.
+// -60 dBFS and again at -50 dBFS, renders each through the processor with the defaults and
+// with each factory preset, and prints per preset and material: the spread of the
+// short-term loudness over the speech, the loudness range, how much the room noise in the
+// pauses rises against the speech, how much more gain a phrase's onset gets than the rest
+// of the phrase, the true peak, and how much louder the whole became.
 #include "loudness/Loudness.h"
 #include "presets/FactoryPresets.h"
 #include "processor/TorvoAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -21,7 +23,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double pauseSeconds = 1.0;
-constexpr float roomNoiseDb = -60.0f;
+constexpr float roomNoiseLevels[] = { -60.0f, -50.0f };
 
 const char* const sentences[] = {
     "Hello, and welcome back to the show. Today we talk about recording a voice at home.",
@@ -57,24 +59,39 @@ juce::AudioBuffer<float> speak (const char* text, const char* voice)
     return speech;
 }
 
-// Speech at the given gains, each sentence followed by a pause; `inSpeech` marks where.
+// Speech at the given gains, each sentence followed by a pause; `inSpeech` marks where, and
+// `phrases` where each sentence's voice begins and its sentence ends.
 struct Material
 {
     juce::AudioBuffer<float> audio;
     std::vector<bool> inSpeech;
+    std::vector<std::pair<int, int>> phrases;
 };
 
-Material makeMaterial (const std::vector<std::pair<const char*, float>>& voicesAndGains, const std::function<float (double)>& drift)
+// The first sample of a spoken sentence louder than -40 dB against its peak: where the voice
+// begins after espeak-ng's own lead-in.
+int voiceOnset (const juce::AudioBuffer<float>& sentence)
+{
+    const auto threshold = sentence.getMagnitude (0, 0, sentence.getNumSamples()) * 0.01f;
+    for (int n = 0; n < sentence.getNumSamples(); ++n)
+        if (std::abs (sentence.getSample (0, n)) > threshold)
+            return n;
+    return 0;
+}
+
+Material makeMaterial (const std::vector<juce::AudioBuffer<float>>& spoken, const std::vector<float>& gains,
+                       const std::function<float (double)>& drift, float roomNoiseDb)
 {
     Material m;
     std::vector<float> samples;
-    for (size_t i = 0; i < voicesAndGains.size(); ++i)
+    for (size_t i = 0; i < spoken.size(); ++i)
     {
-        const auto sentence = speak (sentences[i % std::size (sentences)], voicesAndGains[i].first);
+        const auto& sentence = spoken[i];
+        m.phrases.push_back ({ (int) samples.size() + voiceOnset (sentence), (int) samples.size() + sentence.getNumSamples() });
         for (int n = 0; n < sentence.getNumSamples(); ++n)
         {
             const auto seconds = (double) samples.size() / sampleRate;
-            const auto gain = juce::Decibels::decibelsToGain (voicesAndGains[i].second + drift (seconds) - 12.0f);
+            const auto gain = juce::Decibels::decibelsToGain (gains[i] + drift (seconds) - 12.0f);
             samples.push_back (sentence.getSample (0, n) * gain);
             m.inSpeech.push_back (true);
         }
@@ -90,20 +107,33 @@ Material makeMaterial (const std::vector<std::pair<const char*, float>>& voicesA
     return m;
 }
 
+// Each material in each room, named "interview, room -60 dBFS" and so on.
 std::map<std::string, Material> makeMaterials()
 {
     const auto none = [] (double) { return 0.0f; };
-    std::vector<std::pair<const char*, float>> interview, drifting, bursts;
+    const auto drift = [] (double t) { return 10.0f * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi / 40.0); };
+    std::vector<juce::AudioBuffer<float>> interviewSpeech, oneVoice;
+    std::vector<float> interview, level, bursts;
     for (int i = 0; i < 12; ++i)
     {
+        const auto* sentence = sentences[(size_t) i % std::size (sentences)];
         // The host close to the microphone, the guest far from it.
-        interview.push_back ({ i % 2 == 0 ? "en" : "en+f3", i % 2 == 0 ? 0.0f : -15.0f });
-        drifting.push_back ({ "en", 0.0f });
-        bursts.push_back ({ "en", i % 4 == 3 ? 12.0f : 0.0f });
+        interviewSpeech.push_back (speak (sentence, i % 2 == 0 ? "en" : "en+f3"));
+        oneVoice.push_back (speak (sentence, "en"));
+        interview.push_back (i % 2 == 0 ? 0.0f : -15.0f);
+        level.push_back (0.0f);
+        bursts.push_back (i % 4 == 3 ? 12.0f : 0.0f);
     }
-    return { { "interview", makeMaterial (interview, none) },
-             { "drifting", makeMaterial (drifting, [] (double t) { return 10.0f * (float) std::sin (t * 2.0 * juce::MathConstants<double>::pi / 40.0); }) },
-             { "bursts", makeMaterial (bursts, none) } };
+
+    std::map<std::string, Material> materials;
+    for (const auto room : roomNoiseLevels)
+    {
+        const auto suffix = ", room " + std::to_string ((int) room) + " dBFS";
+        materials["interview" + suffix] = makeMaterial (interviewSpeech, interview, none, room);
+        materials["drifting" + suffix] = makeMaterial (oneVoice, level, drift, room);
+        materials["bursts" + suffix] = makeMaterial (oneVoice, bursts, none, room);
+    }
+    return materials;
 }
 
 // The processor's defaults, then each factory preset.
@@ -174,6 +204,32 @@ double pauseLevelDb (const juce::AudioBuffer<float>& audio, const std::vector<bo
     return 10.0 * std::log10 (sum / juce::jmax (1, count));
 }
 
+double energy (const juce::AudioBuffer<float>& audio, int start, int end)
+{
+    auto sum = 0.0;
+    for (int n = start; n < end; ++n)
+        sum += (double) audio.getSample (0, n) * audio.getSample (0, n);
+    return sum;
+}
+
+// For each phrase after a pause of at least 0.6 s, how much more gain, in dB, its first
+// 50 ms get than the phrase from 300 ms on; the 90th percentile over the phrases.
+double onsetDb (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output, const Material& material)
+{
+    const auto at = [] (double seconds) { return (int) (seconds * sampleRate); };
+    std::vector<double> excess;
+    for (size_t i = 1; i < material.phrases.size(); ++i)
+    {
+        const auto [start, end] = material.phrases[i];
+        if (start - material.phrases[i - 1].second < at (0.6) || end - start < at (0.6))
+            continue;
+        const auto gainDb = [&] (int from, int to) { return 10.0 * std::log10 (energy (output, from, to) / energy (input, from, to)); };
+        excess.push_back (gainDb (start, start + at (0.05)) - gainDb (start + at (0.3), end));
+    }
+    std::sort (excess.begin(), excess.end());
+    return excess.empty() ? 0.0 : excess[(size_t) std::ceil (0.9 * (double) excess.size()) - 1];
+}
+
 void Leveling (benchmark::State& state, const Material& material, const FactoryPreset* preset)
 {
     for (auto _ : state)
@@ -186,6 +242,7 @@ void Leveling (benchmark::State& state, const Material& material, const FactoryP
         state.counters["range_lu"] = after.rangeLu;
         state.counters["noise_rise_db"] = (pauseLevelDb (output, material.inSpeech) - pauseLevelDb (material.audio, material.inSpeech))
                                           - (after.integratedLufs - before.integratedLufs);
+        state.counters["onset_db"] = onsetDb (material.audio, output, material);
         state.counters["true_peak_dbtp"] = after.truePeakDb;
         state.counters["louder_db"] = after.integratedLufs - before.integratedLufs;
     }
@@ -196,10 +253,10 @@ int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto materials = makeMaterials();
-    for (const auto* name : { "interview", "drifting", "bursts" })
+    for (const auto& [name, material] : materials)
         for (const auto* preset : settings())
-            benchmark::RegisterBenchmark ((std::string (name) + "/" + (preset != nullptr ? preset->name : "defaults")).c_str(),
-                                          [&material = materials.at (name), preset] (benchmark::State& state)
+            benchmark::RegisterBenchmark ((name + "/" + (preset != nullptr ? preset->name : "defaults")).c_str(),
+                                          [&material = material, preset] (benchmark::State& state)
                                           { Leveling (state, material, preset); })
                 ->Iterations (1)
                 ->Unit (benchmark::kSecond);

@@ -26,9 +26,9 @@ std::optional<float> plainValueForText (const juce::RangedAudioParameter& parame
     // JUCE reads an unknown choice as the first one, and a number out of range as the end
     // of the range: only a text that reads back as itself is taken.
     const auto value = parameter.convertFrom0to1 (parameter.getValueForText (text));
-    const auto readsBack = parameter.isDiscrete()
-                               ? parameter.getText (parameter.convertTo0to1 (value), 64) == text
-                               : text.containsOnly ("-.0123456789") && text.getFloatValue() == value;
+    const auto isItsText = parameter.getText (parameter.convertTo0to1 (value), 64) == text;
+    const auto readsBack = parameter.isDiscrete() ? isItsText
+                                                  : isItsText || (text.containsOnly ("-.0123456789") && text.getFloatValue() == value);
     return readsBack ? std::optional<float> (value) : std::nullopt;
 }
 

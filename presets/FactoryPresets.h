@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-// The factory presets: a full set of the eight parameters for each common voice job, chosen
+// The factory presets: a full set of the parameters for each common voice job, chosen
 // by measuring how evenly each levels voice material (bench/PresetMaterial.cpp). The LV2
 // bundle's presets and the .vstpreset files are written from this table when the plug-in
 // is built, and torvo-render's --preset reads it, so every host and the renderer agree.
@@ -13,18 +13,18 @@ struct FactoryPreset
 {
     const char* name;
     const char* purpose;
-    std::array<const char*, 8> values; // as host texts, in the parameters' host order
+    std::array<const char*, 9> values; // as host texts, in the parameters' host order
 };
 
 inline constexpr FactoryPreset factoryPresets[] = {
     { "Interview", "two voices at uneven distances from the microphone: lifts the far one, holds the near one",
-      { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0" } },
+      { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Auto" } },
     { "Narration", "one voice whose level drifts as the speaker moves or tires",
-      { "0", "12", "-24", "-18", "Hard", "Fast", "Slow", "0" } },
+      { "0", "15", "-24", "-18", "Hard", "Fast", "Slow", "0", "Auto" } },
     { "Voice-over", "one close voice made dense, its bursts held by the limiter",
-      { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6" } },
+      { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6", "Auto" } },
     { "Gentle", "light evening out that keeps most of the voice's dynamics and the room quiet",
-      { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0" } },
+      { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Auto" } },
 };
 
 // The preset of that name in any letter case, or none.
@@ -36,8 +36,9 @@ juce::StringArray factoryPresetNames();
 juce::String presetSlug (const FactoryPreset&);
 
 // A parameter's plain value (a choice's index) for a preset's text: none unless the text
-// is exactly one of a choice's names, or a plain number within a parameter's range.
+// is exactly the parameter's own text for a value ("Hard", "Off"), or a plain number
+// within a parameter's range.
 std::optional<float> plainValueForText (const juce::RangedAudioParameter&, const juce::String& text);
 
-// Sets the first eight of these parameters, in host order, to the preset's values.
+// Sets these parameters, in host order, to the preset's values.
 void applyFactoryPreset (const FactoryPreset&, const juce::Array<juce::AudioProcessorParameter*>&);

@@ -21,11 +21,37 @@ LevellerCoefficients levellerCoefficients (float lowGainDb, double sampleRate)
     return { coefficient (0.09, 0.012), coefficient (0.7, 0.09), coefficient (0.03, 0.002) };
 }
 
+LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sampleRate)
+{
+    if (! (floorDb > offDb))
+        return {};
+
+    const auto fs = sampleRate > 0.0 ? sampleRate : 44100.0;
+    const auto coefficient = [fs] (double seconds) { return (float) (1.0 - std::exp (-1.0 / (seconds * fs))); };
+
+    LevellerFloor floor;
+    floor.mode = floorDb < autoDb ? LevellerFloor::Mode::fixed : LevellerFloor::Mode::automatic;
+    floor.power = (float) std::pow (10.0, floorDb / 10.0);
+    // Fast enough to see the gap before a phrase, slow enough that noise reads as its mean.
+    floor.speechCoefficient = coefficient (0.02);
+    floor.noiseStretch = juce::jmax (1, (int) (0.25 * fs));
+    // Half a second outlasts the gaps within a sentence: only the pause after one lets go.
+    floor.holdSamples = (int) (0.5 * fs);
+    floor.relaxCoefficient = coefficient (0.2);
+    return floor;
+}
+
 namespace
 {
 // Samples per run: enough for the vector kernels to pay off, few enough that a run's scratch
 // stays in the nearest cache.
 constexpr int chunkSize = 64;
+
+// Auto takes as the floor the noise estimate raised by this factor (4 dB), and never a floor
+// above -30 dBFS; an estimate of digital silence counts as -100 dBFS, so that silence is a
+// pause too.
+const float autoMargin = (float) std::pow (10.0, 0.4);
+constexpr float highestAutoFloor = 1.0e-3f, lowestNoise = 1.0e-10f;
 
 float targetDb (float detectedDb, const LevellerSettings& s) noexcept
 {
@@ -62,6 +88,7 @@ struct Run
     int start, n;
     bool allBelow, allAbove, changed;
     float envelopes[chunkSize], targets[chunkSize], gains[chunkSize];
+    bool paused[chunkSize];
 
     void begin (Channels all, int runStart, int numSamples) noexcept
     {
@@ -77,13 +104,64 @@ struct Steps
 {
     float attack, release, speed;
     TargetBand band;
+    LevellerFloor floor;
+    float thresholdAmplitude;
 };
 
-// The envelope follows the detector input, the louder channel's magnitude.
-inline void envelopeStep (const Steps& k, Run& r, int i, float& e) noexcept
+// What the floor keeps track of from sample to sample.
+struct Pause
+{
+    float speechPower;
+    NoiseEstimate noise;
+    int samples;
+};
+
+// True while the signal's mean square lies below the floor; Auto's floor lies a margin
+// above the noise estimate.
+inline bool isPause (const LevellerFloor& f, Pause& pause, float x) noexcept
+{
+    auto& p = pause.speechPower;
+    p += (x * x - p) * f.speechCoefficient;
+    // As the envelope below: nil, and left alone it would decay into subnormal numbers.
+    if (p < 1.0e-30f)
+        p = 0.0f;
+
+    if (f.mode == LevellerFloor::Mode::fixed)
+        return p < f.power;
+
+    pause.noise.add (p, f.noiseStretch);
+    return p < juce::jmin (juce::jmax (pause.noise.power(), lowestNoise) * autoMargin, highestAutoFloor);
+}
+
+// The envelope follows the detector input, the louder channel's magnitude. With a floor, a
+// pause holds it, then lets it glide to the threshold.
+template <bool withFloor>
+inline void envelopeStep (const Steps& k, Run& r, int i, float& e, Pause& pause) noexcept
 {
     const auto x = r.io.right != nullptr ? juce::jmax (std::abs (r.io.left[i]), std::abs (r.io.right[i])) : std::abs (r.io.left[i]);
-    e += (x - e) * (x > e ? k.attack : k.release);
+
+    if constexpr (withFloor)
+    {
+        r.paused[i] = isPause (k.floor, pause, x);
+        if (! r.paused[i])
+        {
+            pause.samples = 0;
+            e += (x - e) * (x > e ? k.attack : k.release);
+        }
+        else if (pause.samples < k.floor.holdSamples)
+        {
+            ++pause.samples;
+        }
+        else
+        {
+            e += (k.thresholdAmplitude - e) * k.floor.relaxCoefficient;
+        }
+    }
+    else
+    {
+        juce::ignoreUnused (pause);
+        e += (x - e) * (x > e ? k.attack : k.release);
+    }
 
     // An envelope of 1e-20 is 400 dB below full scale: nil, and left alone it would
     // decay into subnormal numbers.
@@ -95,10 +173,16 @@ inline void envelopeStep (const Steps& k, Run& r, int i, float& e) noexcept
     r.allAbove &= e > k.band.high;
 }
 
+template <bool withFloor>
 inline void gainStep (const Steps& k, Run& r, int i, float& g) noexcept
 {
     const auto before = g;
     g += (r.targets[i] - g) * k.speed;
+
+    // A pause may lower the boost, never raise it.
+    if constexpr (withFloor)
+        if (r.paused[i] && g > before)
+            g = before;
 
     // A boost of 1e-10 dB is a factor of exactly 1.0f: nil, and left alone it would
     // decay into subnormal numbers.
@@ -146,18 +230,12 @@ void applyGains (const Run& r) noexcept
     if (r.io.right != nullptr)
         juce::FloatVectorOperations::multiply (r.io.right, factor, r.n);
 }
-}
 
-void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& gainDb, const LevellerSettings& s) noexcept
+template <bool withFloor>
+void levelRuns (Channels all, int numSamples, const Steps& k, LevellerState& st, const LevellerSettings& s) noexcept
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (numSamples == 0 || buffer.getNumChannels() == 0)
-        return;
-
-    const Channels all { buffer.getWritePointer (0), buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr };
-    const Steps k { s.coefficients.attack, s.coefficients.release, s.coefficients.gain, TargetBand (s) };
-    auto e = envelope, g = gainDb;
+    auto e = st.envelope, g = st.gainDb;
+    Pause pause { st.speechPower, st.noise, st.pausedSamples };
 
     Run runs[2];
     auto* current = &runs[0];
@@ -165,7 +243,7 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& ga
 
     current->begin (all, 0, numSamples);
     for (int i = 0; i < current->n; ++i)
-        envelopeStep (k, *current, i, e);
+        envelopeStep<withFloor> (k, *current, i, e, pause);
     computeTargets (*current, s, k.band);
 
     for (;;)
@@ -175,7 +253,7 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& ga
         if (nextStart >= numSamples)
         {
             for (int i = 0; i < current->n; ++i)
-                gainStep (k, *current, i, g);
+                gainStep<withFloor> (k, *current, i, g);
             applyGains (*current);
             break;
         }
@@ -186,26 +264,40 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& ga
         auto i = 0;
         for (; i < next->n; ++i)
         {
-            envelopeStep (k, *next, i, e);
-            gainStep (k, *current, i, g);
+            envelopeStep<withFloor> (k, *next, i, e, pause);
+            gainStep<withFloor> (k, *current, i, g);
         }
         for (; i < current->n; ++i)
-            gainStep (k, *current, i, g);
+            gainStep<withFloor> (k, *current, i, g);
 
         applyGains (*current);
         computeTargets (*next, s, k.band);
         std::swap (current, next);
     }
 
-    envelope = e;
-    gainDb = g;
+    st = { e, g, pause.speechPower, pause.noise, pause.samples };
+}
+} // namespace
+
+void applyLeveller (juce::AudioBuffer<float>& buffer, LevellerState& state, const LevellerSettings& s) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples == 0 || buffer.getNumChannels() == 0)
+        return;
+
+    const Channels all { buffer.getWritePointer (0), buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr };
+    const Steps k { s.coefficients.attack, s.coefficients.release, s.coefficients.gain, TargetBand (s), s.floor,
+                    (float) std::pow (10.0, s.thresholdDb / 20.0) };
+    if (s.floor.mode != LevellerFloor::Mode::off)
+        levelRuns<true> (all, numSamples, k, state, s);
+    else
+        levelRuns<false> (all, numSamples, k, state, s);
 }
 
-void resetIfNonFinite (float& envelope, float& gainDb) noexcept
+void resetIfNonFinite (LevellerState& state) noexcept
 {
-    if (! std::isfinite (envelope) || ! std::isfinite (gainDb))
-    {
-        envelope = 0.0f;
-        gainDb = 0.0f;
-    }
+    if (! std::isfinite (state.envelope) || ! std::isfinite (state.gainDb) || ! std::isfinite (state.speechPower)
+        || ! state.noise.isFinite())
+        state = {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/NoiseEstimate.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The upward leveller: an envelope follower on the louder of channels 0 and 1 drives a
@@ -15,19 +17,55 @@ struct LevellerCoefficients
 // Per-block smoothing coefficients: the larger the allowed boost, the faster all three move.
 LevellerCoefficients levellerCoefficients (float lowGainDb, double sampleRate);
 
+// Below the floor the leveller takes the signal for a pause: its level does not count and
+// the boost does not rise, so the room keeps the gain of the speech before it and the next
+// phrase starts from that gain. A pause that goes on lets the leveller forget: after a
+// short hold its level glides to the threshold, which takes the boost back to none, so
+// long pauses keep the room's own level and the phrase after one does not start with a
+// boost meant for somebody else. The floor is a fixed level, or follows the recording's
+// own noise (Auto).
+struct LevellerFloor
+{
+    enum class Mode { off, fixed, automatic };
+
+    Mode mode = Mode::off;
+    float power = 0.0f;              // a fixed floor as a mean square
+    float speechCoefficient = 0.0f;  // the smoothing of the mean square compared with the floor
+    int noiseStretch = 1;            // Auto: the samples of one stretch of the noise estimate
+    int holdSamples = 0;             // how long a pause keeps the level before it
+    float relaxCoefficient = 0.0f;   // how fast the level then glides to the threshold
+};
+
+// FLOOR's value in dB: Off at or below `offDb`, Auto at or above `autoDb`, a fixed level
+// between.
+LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sampleRate);
+
 struct LevellerSettings
 {
     float thresholdDb;
     float maxBoostDb;
     LevellerCoefficients coefficients;
+    LevellerFloor floor {};
+};
+
+struct LevellerState
+{
+    float envelope = 0.0f;    // linear amplitude
+    float gainDb = 0.0f;      // the boost
+    // The mean square that the floor is compared with; it starts where the noise estimate
+    // does, so that its rise from nothing is not taken for the room.
+    float speechPower = NoiseEstimate::starting;
+    NoiseEstimate noise;      // Auto's
+    int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
 };
 
 // Levels channel 0, or channels 0 and 1 linked; further channels pass unchanged. Per sample:
 // the envelope follows the detector input (the louder channel's magnitude), the target boost
 // is the envelope's shortfall below the threshold in dB, at most maxBoostDb, and the boost
-// moves towards it. The envelope and the boost run sample by sample, exactly; the level in
-// dB and the linear factor are taken over runs of samples by the vector kernels.
-void applyLeveller (juce::AudioBuffer<float>& buffer, float& envelope, float& gainDb, const LevellerSettings& s) noexcept;
+// moves towards it; in a pause below the floor the envelope holds and the boost does not
+// rise. The envelope and the boost run sample by sample, exactly; the level in dB and the
+// linear factor are taken over runs of samples by the vector kernels.
+void applyLeveller (juce::AudioBuffer<float>& buffer, LevellerState& state, const LevellerSettings& s) noexcept;
 
 // A non-finite sample would leave the state non-finite, locking the leveller for good.
-void resetIfNonFinite (float& envelope, float& gainDb) noexcept;
+void resetIfNonFinite (LevellerState& state) noexcept;

@@ -3,7 +3,6 @@
 #include "editor/TorvoAudioProcessorEditor.h"
 #include "processor/BlockLevel.h"
 #include "processor/CompressorSettings.h"
-#include "processor/Leveller.h"
 #include "processor/TorvoParameters.h"
 
 TorvoAudioProcessor::TorvoAudioProcessor()
@@ -20,6 +19,7 @@ TorvoAudioProcessor::TorvoAudioProcessor()
     compAttackParam = parameters.getRawParameterValue (TorvoParameters::compAttack);
     compReleaseParam = parameters.getRawParameterValue (TorvoParameters::compRelease);
     makeupGainParam = parameters.getRawParameterValue (TorvoParameters::makeupGain);
+    floorParam = parameters.getRawParameterValue (TorvoParameters::floor);
 }
 
 TorvoAudioProcessor::~TorvoAudioProcessor() = default;
@@ -30,8 +30,7 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     setLatencySamples (0);
 
-    levellerGainDb = 0.0f;
-    levellerEnvelope = 0.0f;
+    leveller = {};
 
     lastSampleRate = sampleRate;
 
@@ -54,7 +53,7 @@ void TorvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     meterInput.store (blockLevelDb (buffer));
 
     runLeveller (buffer, params);
-    meterLeveller.store (levellerGainDb);
+    meterLeveller.store (leveller.gainDb);
 
     meterCompressor.store (runCompressor (buffer, params));
 
@@ -71,7 +70,8 @@ TorvoAudioProcessor::BlockParameters TorvoAudioProcessor::loadBlockParameters() 
              (int) compRatioParam->load(),
              (int) compAttackParam->load(),
              (int) compReleaseParam->load(),
-             makeupGainParam->load() };
+             makeupGainParam->load(),
+             floorParam->load() };
 }
 
 // With fewer inputs than outputs, the host's extra output channels hold whatever their
@@ -96,10 +96,11 @@ void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const B
 {
     const LevellerSettings settings { params.lowThreshold,
                                       params.lowGain,
-                                      levellerCoefficients (params.lowGain, lastSampleRate) };
+                                      levellerCoefficients (params.lowGain, lastSampleRate),
+                                      levellerFloor (params.floor, TorvoParameters::floorOffDb, TorvoParameters::floorAutoDb, lastSampleRate) };
 
-    applyLeveller (buffer, levellerEnvelope, levellerGainDb, settings);
-    resetIfNonFinite (levellerEnvelope, levellerGainDb);
+    applyLeveller (buffer, leveller, settings);
+    resetIfNonFinite (leveller);
 }
 
 // Returns the change of level across the compressor, in dB, as the meter shows it.

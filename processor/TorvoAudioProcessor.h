@@ -5,6 +5,7 @@
 
 #include "processor/CompressorStage.h"
 #include "processor/ForeignStateChildren.h"
+#include "processor/Leveller.h"
 
 #include <atomic>
 
@@ -53,7 +54,7 @@ private:
     {
         float inputGain, lowGain, lowThreshold, compThreshold;
         int compRatio, compAttack, compRelease;
-        float makeupGain;
+        float makeupGain, floor;
     };
 
     BlockParameters loadBlockParameters() const noexcept;
@@ -62,8 +63,7 @@ private:
     float runCompressor (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     void runMakeupGain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
 
-    float levellerGainDb = 0.0f;
-    float levellerEnvelope = 0.0f;
+    LevellerState leveller;
 
     std::atomic<float>* inputGainParam = nullptr;
     std::atomic<float>* lowGainParam = nullptr;
@@ -73,6 +73,7 @@ private:
     std::atomic<float>* compAttackParam = nullptr;
     std::atomic<float>* compReleaseParam = nullptr;
     std::atomic<float>* makeupGainParam = nullptr;
+    std::atomic<float>* floorParam = nullptr;
 
     double lastSampleRate = 44100.0;
 

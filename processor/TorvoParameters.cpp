@@ -14,6 +14,27 @@ namespace
                                                             defaultValue);
     }
 
+    // A level in dB whose bottom end, the default, reads "Off" and whose top end "Auto".
+    std::unique_ptr<juce::RangedAudioParameter> floorLevel (const char* id, const char* name, float off, float automatic)
+    {
+        const juce::NormalisableRange<float> range (off, automatic, 0.1f, 1.0f);
+        const auto toText = [off, automatic] (float value, int)
+        {
+            return value <= off ? juce::String ("Off") : value >= automatic ? juce::String ("Auto") : juce::String (value, 1);
+        };
+        const auto fromText = [range] (const juce::String& text)
+        {
+            const auto word = text.trim();
+            if (word.equalsIgnoreCase ("Off"))
+                return range.start;
+            if (word.equalsIgnoreCase ("Auto"))
+                return range.end;
+            return range.snapToLegalValue (word.getFloatValue());
+        };
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id }, name, range, off, juce::String(),
+                                                            juce::AudioProcessorParameter::genericParameter, toText, fromText);
+    }
+
     std::unique_ptr<juce::RangedAudioParameter> choice (const char* id, const char* name,
                                                         const juce::StringArray& choices)
     {
@@ -32,6 +53,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     params.push_back (choice (compAttack,  "Comp Attack",  { "Fast", "Slow" }));
     params.push_back (choice (compRelease, "Comp Release", { "Fast", "Slow" }));
     params.push_back (decibels (makeupGain,    "Makeup Gain",    -12.0f, 12.0f,   0.0f));
+    params.push_back (floorLevel (floor, "Floor", floorOffDb, floorAutoDb));
     return { params.begin(), params.end() };
 }
 }

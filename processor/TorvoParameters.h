@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The eight host-automatable parameters. The ID strings are the keys under which
+// The nine host-automatable parameters. The ID strings are the keys under which
 // hosts store automation and saved values: they must never change.
 namespace TorvoParameters
 {
@@ -14,6 +14,11 @@ namespace TorvoParameters
     inline constexpr const char* compAttack    = "COMP_ATTACK";
     inline constexpr const char* compRelease   = "COMP_RELEASE";
     inline constexpr const char* makeupGain    = "MAKEUP_GAIN";
+    inline constexpr const char* floor         = "FLOOR";
+
+    // FLOOR at its bottom end, its default, is Off; at its top end it is Auto, a floor that
+    // follows the recording's own noise.
+    inline constexpr float floorOffDb = -80.0f, floorAutoDb = -20.0f;
 
     // The type of the parameter tree, and the root tag of the saved state.
     inline constexpr const char* stateType = "PARAMS";
@@ -21,9 +26,12 @@ namespace TorvoParameters
     // The type of the child that holds one parameter's value.
     inline constexpr const char* valueType = "PARAM";
 
-    // In host index order.
+    // In host index order. FLOOR came after the first eight were stored by hosts: it stays last.
     inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
-                                              compRatio, compAttack, compRelease, makeupGain };
+                                              compRatio, compAttack, compRelease, makeupGain, floor };
+
+    // FLOOR, which states saved by the first release do not hold.
+    inline bool isLaterThanFirstRelease (const juce::String& id) { return id == floor; }
 
     juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 }

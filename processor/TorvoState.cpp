@@ -67,17 +67,19 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     auto restored = juce::ValueTree::fromXml (*xml);
     foreignStateChildren.takeFrom (restored);
 
-    // A parameter the saved state does not mention keeps its current value.
+    // A parameter the saved state does not mention keeps its current value, but for one
+    // that came after the first release: a state from before it was made without it, so it
+    // opens at its default, which sounds as that release did.
     // Left alone, the tree would re-read its default when it appends the missing child.
     for (auto* param : getParameters())
     {
-        const auto& id = static_cast<juce::RangedAudioParameter*> (param)->paramID;
+        const auto& ranged = *static_cast<juce::RangedAudioParameter*> (param);
+        const auto& id = ranged.paramID;
+        const auto value = TorvoParameters::isLaterThanFirstRelease (id) ? ranged.convertFrom0to1 (ranged.getDefaultValue())
+                                                                         : parameters.getRawParameterValue (id)->load();
 
         if (! restored.getChildWithProperty ("id", id).isValid())
-            restored.appendChild (juce::ValueTree (TorvoParameters::valueType,
-                                                   { { "id", id },
-                                                     { "value", parameters.getRawParameterValue (id)->load() } }),
-                                  nullptr);
+            restored.appendChild (juce::ValueTree (TorvoParameters::valueType, { { "id", id }, { "value", value } }), nullptr);
     }
 
     // A value that is not a number cannot be limited to a range: like a missing child,

@@ -67,8 +67,8 @@ Lv2Instance::~Lv2Instance()
 
 void Lv2Instance::connect (uint32_t port, void* data) noexcept
 {
-    if (port < Lv2Ports::parameterCount)
-        parameterPorts[port] = static_cast<const float*> (data);
+    if (const auto parameter = Lv2Ports::parameterOfPort (port, channels); parameter < Lv2Ports::parameterCount)
+        parameterPorts[parameter] = static_cast<const float*> (data);
     else if (port == Lv2Ports::enabled)
         enabledPort = static_cast<const float*> (data);
     else if (port < Lv2Ports::firstAudio)

@@ -41,6 +41,7 @@ public:
     TorvoAudioProcessor& processor() noexcept { return *torvo; }
     Lv2MessageThread& messageThread() noexcept { return *thread; }
     juce::RangedAudioParameter& parameter (uint32_t index) const noexcept { return *parameters[index]; }
+    int channelCount() const noexcept { return channels; }
     // From the host's UI thread: a value the host has for a parameter's port. It is applied,
     // and told to the parameter's listeners, only when the port holds it now and the audio
     // thread has not taken it yet: events come late, in bursts, and an older one must not

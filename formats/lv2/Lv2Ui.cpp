@@ -86,10 +86,11 @@ public:
     // has it already.
     void portEvent (uint32_t port, float value)
     {
-        if (port >= Lv2Ports::parameterCount)
+        const auto parameter = Lv2Ports::parameterOfPort (port, instance.channelCount());
+        if (parameter >= Lv2Ports::parameterCount)
             return;
-        hostValues[port] = value;
-        instance.takeHostValue (port, value);
+        hostValues[parameter] = value;
+        instance.takeHostValue (parameter, value);
     }
 
     // Tells the host the values it does not have yet: the editor's changes.
@@ -101,7 +102,7 @@ public:
             if (plain == hostValues[i])
                 continue;
             hostValues[i] = plain;
-            write (controller, i, sizeof (float), 0, &plain);
+            write (controller, Lv2Ports::parameterPort (i, instance.channelCount()), sizeof (float), 0, &plain);
         }
     }
 

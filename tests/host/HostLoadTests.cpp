@@ -15,28 +15,28 @@ TEST (HostLoad, DescriptionNamesTheProductVendorVersionAndCategory)
     EXPECT_EQ (d.numOutputChannels, 2);
 }
 
-TEST (HostLoad, OffersEightParametersThenBypass)
+TEST (HostLoad, OffersNineParametersThenBypass)
 {
     auto plugin = loadHostedPlugin();
     ASSERT_NE (plugin, nullptr);
 
-    const char* names[] = { "Input Gain", "Low Gain", "Low Threshold", "Comp Threshold",
-                            "Comp Ratio", "Comp Attack", "Comp Release", "Makeup Gain", "Bypass" };
-    const char* texts[] = { "0.0", "6.0", "-24.0", "0.0", "Soft", "Fast", "Fast", "0.0" };
+    const char* names[] = { "Input Gain", "Low Gain", "Low Threshold", "Comp Threshold", "Comp Ratio",
+                            "Comp Attack", "Comp Release", "Makeup Gain", "Floor", "Bypass" };
+    const char* texts[] = { "0.0", "6.0", "-24.0", "0.0", "Soft", "Fast", "Fast", "0.0", "Off" };
 
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), 9);
+    ASSERT_EQ (params.size(), 10);
 
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 10; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (params[i]->getName (100), names[i]);
-        if (i < 8)
+        if (i < 9)
         {
             EXPECT_EQ (params[i]->getCurrentValueAsText(), texts[i]);
         }
     }
-    EXPECT_EQ (plugin->getBypassParameter(), params[8]);
+    EXPECT_EQ (plugin->getBypassParameter(), params[9]);
 }
 
 TEST (HostLoad, TwoStereoBusesAndNoMidi)

@@ -71,21 +71,24 @@ struct Control
     const char* name;
     float minimum, maximum, defaultValue;
     bool decibels;
-    std::vector<std::string> choices;  // scale point labels for the values 0, 1, 2 ...
+    std::map<float, std::string> points;  // scale points; a choice's are its labels at 0, 1, 2 ...
 };
 
-// The eight parameters, in the processor's order, then the enabled switch.
+// The eight parameters, in the processor's order, the enabled switch, then Floor, whose port
+// follows the audio.
 const Control inputControls[] = {
     { "input_gain", "Input Gain", -12.0f, 12.0f, 0.0f, true, {} },
     { "low_gain", "Low Gain", 0.0f, 18.0f, 6.0f, true, {} },
     { "low_threshold", "Low Threshold", -48.0f, -12.0f, -24.0f, true, {} },
     { "comp_threshold", "Comp Threshold", -48.0f, 0.0f, 0.0f, true, {} },
-    { "comp_ratio", "Comp Ratio", 0.0f, 2.0f, 0.0f, false, { "Soft", "Hard", "Limiter" } },
-    { "comp_attack", "Comp Attack", 0.0f, 1.0f, 0.0f, false, { "Fast", "Slow" } },
-    { "comp_release", "Comp Release", 0.0f, 1.0f, 0.0f, false, { "Fast", "Slow" } },
+    { "comp_ratio", "Comp Ratio", 0.0f, 2.0f, 0.0f, false, { { 0.0f, "Soft" }, { 1.0f, "Hard" }, { 2.0f, "Limiter" } } },
+    { "comp_attack", "Comp Attack", 0.0f, 1.0f, 0.0f, false, { { 0.0f, "Fast" }, { 1.0f, "Slow" } } },
+    { "comp_release", "Comp Release", 0.0f, 1.0f, 0.0f, false, { { 0.0f, "Fast" }, { 1.0f, "Slow" } } },
     { "makeup_gain", "Makeup Gain", -12.0f, 12.0f, 0.0f, true, {} },
     { "enabled", "Enabled", 0.0f, 1.0f, 1.0f, false, {} },
+    { "floor", "Floor", -80.0f, -20.0f, -80.0f, true, { { -80.0f, "Off" }, { -20.0f, "Auto" } } },
 };
+constexpr uint32_t enabledRow = 8, floorRow = 9;
 
 const char* const levelSymbols[] = { "input_level", "leveller_boost", "gain_reduction", "output_level" };
 }
@@ -101,8 +104,9 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
         ASSERT_NE (world.plugin, nullptr);
         const auto* plugin = world.plugin;
         const auto channels = std::string (uri) == torvoLv2Uri ? 2u : 1u;
-        const auto controlCount = (uint32_t) (std::size (inputControls) + std::size (levelSymbols));
-        ASSERT_EQ (lilv_plugin_get_num_ports (plugin), controlCount + 2 * channels);
+        const auto controlCount = (uint32_t) (floorRow + std::size (levelSymbols));
+        const auto floorIndex = controlCount + 2 * channels;
+        ASSERT_EQ (lilv_plugin_get_num_ports (plugin), floorIndex + 1);
 
         const auto is = [&] (const LilvPort* port, const char* kind) { return lilv_port_is_a (plugin, port, world.uri (kind)); };
         const auto symbolAt = [&] (uint32_t index)
@@ -110,12 +114,13 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
             return std::string (lilv_node_as_string (lilv_port_get_symbol (plugin, lilv_plugin_get_port_by_index (plugin, index))));
         };
 
-        for (uint32_t i = 0; i < std::size (inputControls); ++i)
+        for (uint32_t row = 0; row < std::size (inputControls); ++row)
         {
-            const auto& c = inputControls[i];
+            const auto& c = inputControls[row];
             SCOPED_TRACE (c.symbol);
-            const auto* port = lilv_plugin_get_port_by_index (plugin, i);
-            EXPECT_EQ (symbolAt (i), c.symbol);
+            const auto index = row == floorRow ? floorIndex : row;
+            const auto* port = lilv_plugin_get_port_by_index (plugin, index);
+            EXPECT_EQ (symbolAt (index), c.symbol);
             EXPECT_TRUE (is (port, LV2_CORE__InputPort) && is (port, LV2_CORE__ControlPort));
             auto* name = lilv_port_get_name (plugin, port);
             EXPECT_STREQ (lilv_node_as_string (name), c.name);
@@ -137,11 +142,11 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
             }
             lilv_nodes_free (units);
 
-            const auto isChoice = ! c.choices.empty();
+            const auto isChoice = ! c.decibels && ! c.points.empty();
             EXPECT_EQ (lilv_port_has_property (plugin, port, world.uri (LV2_CORE__enumeration)), isChoice);
             EXPECT_EQ (lilv_port_has_property (plugin, port, world.uri (LV2_CORE__integer)), ! c.decibels);
 
-            std::map<float, std::string> points, expectedPoints;
+            std::map<float, std::string> points;
             auto* scalePoints = lilv_port_get_scale_points (plugin, port);
             LILV_FOREACH (scale_points, p, scalePoints)
             {
@@ -150,20 +155,18 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
                     = lilv_node_as_string (lilv_scale_point_get_label (point));
             }
             lilv_scale_points_free (scalePoints);
-            for (size_t v = 0; v < c.choices.size(); ++v)
-                expectedPoints[(float) v] = c.choices[v];
-            EXPECT_EQ (points, expectedPoints);
+            EXPECT_EQ (points, c.points);
         }
 
         const auto* enabled = lilv_plugin_get_port_by_designation (plugin, world.uri (LV2_CORE__InputPort),
                                                                    world.uri (LV2_CORE_PREFIX "enabled"));
         ASSERT_NE (enabled, nullptr);
-        EXPECT_EQ (lilv_port_get_index (plugin, enabled), 8u);
+        EXPECT_EQ (lilv_port_get_index (plugin, enabled), enabledRow);
         EXPECT_TRUE (lilv_port_has_property (plugin, enabled, world.uri (LV2_CORE__toggled)));
 
         for (uint32_t i = 0; i < std::size (levelSymbols); ++i)
         {
-            const auto index = (uint32_t) std::size (inputControls) + i;
+            const auto index = floorRow + i;
             const auto* port = lilv_plugin_get_port_by_index (plugin, index);
             EXPECT_EQ (symbolAt (index), levelSymbols[i]);
             EXPECT_TRUE (is (port, LV2_CORE__OutputPort) && is (port, LV2_CORE__ControlPort)) << levelSymbols[i];
@@ -190,9 +193,9 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
 TEST_F (Lv2Bundle, TheParameterPortsAreTheProcessorsParameters)
 {
     TorvoAudioProcessor processor;
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < std::size (TorvoParameters::allIds); ++i)
     {
-        const auto& c = inputControls[i];
+        const auto& c = inputControls[i < enabledRow ? i : floorRow];
         auto* parameter = processor.parameters.getParameter (TorvoParameters::allIds[i]);
         ASSERT_NE (parameter, nullptr);
         SCOPED_TRACE (c.symbol);
@@ -201,11 +204,11 @@ TEST_F (Lv2Bundle, TheParameterPortsAreTheProcessorsParameters)
         EXPECT_EQ (parameter->getNormalisableRange().start, c.minimum);
         EXPECT_EQ (parameter->getNormalisableRange().end, c.maximum);
         EXPECT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), c.defaultValue);
-        juce::StringArray choices;
-        for (const auto& label : c.choices)
-            choices.add (label);
+        // A scale point names the value the parameter shows by that name.
+        for (const auto& [value, label] : c.points)
+            EXPECT_EQ (parameter->getText (parameter->convertTo0to1 (value), 64), juce::String (label));
         const auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter);
-        EXPECT_EQ (choice != nullptr ? choice->choices : juce::StringArray(), choices);
+        EXPECT_EQ (choice != nullptr ? choice->choices.size() : 0, c.decibels ? 0 : (int) c.points.size());
     }
 }
 
@@ -255,7 +258,7 @@ std::vector<PresetValues> presetsOf (const Lv2World& lv2)
 }
 
 // Every factory preset is listed for both plug-ins under its name, and sets exactly the
-// eight values of the renderer's preset of that name, the choices by their index.
+// values of the renderer's preset of that name, the choices by their index.
 TEST_F (Lv2Bundle, EachPresetSetsTheValuesOfTheRenderersPresetOfItsName)
 {
     const TorvoAudioProcessor processor;

@@ -38,13 +38,12 @@ TEST (LevellerCoefficients, RateZeroCountsAs44100AndGainIsLimitedTo18)
 TEST (Leveller, LevelExactlyAtTheThresholdTargetsNoBoost)
 {
     const LevellerSettings s { juce::Decibels::gainToDecibels (0.1f, -60.0f), 18.0f, { 0.5f, 0.5f, 0.5f } };
-    auto envelope = 0.1f;
-    auto gainDb = 4.0f;
+    LevellerState state { 0.1f, 4.0f };
     juce::AudioBuffer<float> sample (1, 1);
     sample.setSample (0, 0, 0.1f);
-    applyLeveller (sample, envelope, gainDb, s);
-    EXPECT_EQ (envelope, 0.1f);
-    EXPECT_FLOAT_EQ (gainDb, 2.0f);
+    applyLeveller (sample, state, s);
+    EXPECT_EQ (state.envelope, 0.1f);
+    EXPECT_FLOAT_EQ (state.gainDb, 2.0f);
 }
 
 namespace

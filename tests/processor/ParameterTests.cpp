@@ -27,16 +27,17 @@ const ParameterRow rows[] = {
     { "COMP_ATTACK",    "Comp Attack",      0.0f, 1.0f,   0.0f,   "Fast" },
     { "COMP_RELEASE",   "Comp Release",     0.0f, 1.0f,   0.0f,   "Fast" },
     { "MAKEUP_GAIN",    "Makeup Gain",    -12.0f, 12.0f,  0.0f,   "0.0" },
+    { "FLOOR",          "Floor",          -80.0f, -20.0f, -80.0f, "Off" },
 };
 }
 
-TEST (Parameters, EightInHostOrderWithNamesRangesDefaultsAndTexts)
+TEST (Parameters, NineInHostOrderWithNamesRangesDefaultsAndTexts)
 {
     TorvoAudioProcessor p;
     const auto& params = p.getParameters();
-    ASSERT_EQ (params.size(), 8);
+    ASSERT_EQ (params.size(), 9);
 
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
     {
         SCOPED_TRACE (rows[i].id);
         auto* prm = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
@@ -68,6 +69,26 @@ TEST (Parameters, FloatValuesSnapToTenthsAndClampToTheRange)
     EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -48.0f);
     setPlain (p, "LOW_THRESHOLD", 0.0f);
     EXPECT_FLOAT_EQ (plainValue (p, "LOW_THRESHOLD"), -12.0f);
+}
+
+TEST (Parameters, FloorReadsOffAtItsBottomAutoAtItsTopAndALevelBetween)
+{
+    TorvoAudioProcessor p;
+    auto& floor = param (p, "FLOOR");
+
+    struct Case { const char* text; float plain; const char* shown; };
+    const Case cases[] = {
+        { "Off", -80.0f, "Off" },   { "auto", -20.0f, "Auto" },  { "-45", -45.0f, "-45.0" },
+        { "-79.9", -79.9f, "-79.9" }, { "-20.1", -20.1f, "-20.1" }, { "-95", -80.0f, "Off" },
+        { " AUTO ", -20.0f, "Auto" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        floor.setValueNotifyingHost (floor.getValueForText (c.text));
+        EXPECT_NEAR (plainValue (p, "FLOOR"), c.plain, 1e-4f);
+        EXPECT_EQ (floor.getCurrentValueAsText(), c.shown);
+    }
 }
 
 TEST (Parameters, ChoiceIndexFollowsTheNormalisedValue)

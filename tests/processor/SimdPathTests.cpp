@@ -109,10 +109,11 @@ TEST (SimdPaths, ChainMatchesTheReferenceChainOnEveryTarget)
     {
         for (const auto& signal : signalsAt (rate))
         {
-            for (const auto lowGain : { 0.0f, 6.0f, 18.0f })
+            for (const auto [lowGain, floorDb] : { std::pair { 0.0f, -80.0f }, { 6.0f, -80.0f }, { 18.0f, -80.0f }, { 6.0f, -50.0f }, { 18.0f, -40.0f } })
             {
                 ReferenceChain::Settings settings;
                 settings.lowGainDb = lowGain;
+                settings.floorDb = floorDb;
                 settings.lowThresholdDb = -30.0f;
                 settings.compThresholdDb = -24.0f;
                 settings.ratio = 20.0f;
@@ -125,13 +126,14 @@ TEST (SimdPaths, ChainMatchesTheReferenceChainOnEveryTarget)
                         continue;
 
                     SCOPED_TRACE (testing::Message() << simdTargetName (target) << ": " << signal.name << " at " << rate
-                                                     << " Hz, LOW_GAIN " << lowGain);
+                                                     << " Hz, LOW_GAIN " << lowGain << ", FLOOR " << floorDb);
                     TorvoAudioProcessor p;
                     p.prepareToPlay (rate, blockSize);
                     setPlain (p, "LOW_GAIN", lowGain);
                     setPlain (p, "LOW_THRESHOLD", -30.0f);
                     setPlain (p, "COMP_THRESHOLD", -24.0f);
                     setPlain (p, "COMP_RATIO", 2.0f);
+                    setPlain (p, "FLOOR", floorDb);
                     const auto actual = render (p, signal.samples, blockSize);
 
                     const auto difference = maxAbsDifference (expected, actual);

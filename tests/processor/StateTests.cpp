@@ -1,4 +1,5 @@
 #include "support/ProcessorHelpers.h"
+#include "support/FirstReleaseParameters.h"
 #include "support/SmallStackThread.h"
 #include "support/StateEnvelope.h"
 #include "processor/StateBlock.h"
@@ -93,6 +94,7 @@ TEST (State, FreshTreeListsEveryParameterSortedById)
                R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
                R"(<PARAM id="COMP_ATTACK" value="0.0"/><PARAM id="COMP_RATIO" value="0.0"/>)"
                R"(<PARAM id="COMP_RELEASE" value="0.0"/><PARAM id="COMP_THRESHOLD" value="0.0"/>)"
+               R"(<PARAM id="FLOOR" value="-80.0"/>)"
                R"(<PARAM id="INPUT_GAIN" value="0.0"/><PARAM id="LOW_GAIN" value="6.0"/>)"
                R"(<PARAM id="LOW_THRESHOLD" value="-24.0"/><PARAM id="MAKEUP_GAIN" value="0.0"/>)"
                R"(</PARAMS>)");
@@ -318,17 +320,41 @@ TEST (State, WhatARestoreAcceptsSavesToABlockThatRestoresToTheSameValues)
     }
 }
 
-// A block saved by version 1.2.0. A change of the saved format breaks this test.
-TEST (State, FirstReleaseBlockStillRestoresAndIsWrittenIdentically)
+// A block saved by version 1.2.0. A change of the saved format breaks this test: the only
+// change since is FLOOR's child, in its sorted place.
+TEST (State, FirstReleaseBlockStillRestoresWithFloorOffAndIsWrittenWithFloorAdded)
 {
     juce::MemoryBlock fixture;
     ASSERT_TRUE (juce::File (TORVO_FIXTURES_DIR).getChildFile ("state-1.2.0.bin").loadFileAsData (fixture));
 
     TorvoAudioProcessor p;
+    setPlain (p, "FLOOR", -20.0f);
     restore (p, fixture);
-    EXPECT_EQ (plainValues (p), (std::vector<float> { 3.5f, 12.0f, -30.5f, -18.0f, 2.0f, 1.0f, 1.0f, -4.0f }));
+    EXPECT_EQ (plainValues (p), (std::vector<float> { 3.5f, 12.0f, -30.5f, -18.0f, 2.0f, 1.0f, 1.0f, -4.0f, -80.0f }));
 
     TorvoAudioProcessor fresh;
     setAllAwayFromDefaults (fresh);
-    EXPECT_EQ (save (fresh), fixture);
+    const auto firstReleaseText = textOf (fixture);
+    const auto floorAt = firstReleaseText.indexOf (R"(<PARAM id="INPUT_GAIN")");
+    ASSERT_GT (floorAt, 0);
+    EXPECT_EQ (save (fresh), envelope (firstReleaseText.substring (0, floorAt) + R"(<PARAM id="FLOOR" value="-80.0"/>)"
+                                       + firstReleaseText.substring (floorAt)));
+}
+
+// Version 1.2.0 hands the block to its parameter tree, which takes the children whose ids
+// it knows: it opens a state of this version with its eight values, and keeps FLOOR's child.
+TEST (State, FirstReleaseRulesRestoreANewStateWithItsEightValues)
+{
+    TorvoAudioProcessor p;
+    setAllAwayFromDefaults (p);
+    setPlain (p, "FLOOR", -45.0f);
+    const auto xml = parseStateBlock (save (p).getData(), (int) save (p).getSize());
+    ASSERT_NE (xml, nullptr);
+
+    FirstReleaseParameters firstRelease;
+    firstRelease.tree.replaceState (juce::ValueTree::fromXml (*xml));
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_FLOAT_EQ (firstRelease.tree.getRawParameterValue (TorvoParameters::allIds[i])->load(), plainValues (p)[i])
+            << TorvoParameters::allIds[i];
+    EXPECT_EQ (firstRelease.tree.copyState().getChildWithProperty ("id", "FLOOR")["value"].toString(), "-45.0");
 }

@@ -2,7 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The signal chain written out plainly from its definition and nothing else: no guard
 // against non-finite samples, no clearing of decayed state. It is the yardstick for the
@@ -14,6 +16,7 @@ public:
     {
         float inputGainDb = 0.0f, lowGainDb = 6.0f, lowThresholdDb = -24.0f, compThresholdDb = 0.0f;
         float ratio = 2.0f, attackMs = 10.0f, releaseMs = 100.0f, makeupGainDb = 0.0f;
+        float floorDb = -80.0f; // Off; -20 is Auto
     };
 
     void prepare (double sampleRate, int blockSize, int channels)
@@ -21,6 +24,12 @@ public:
         rate = sampleRate;
         envelope = 0.0f;
         boostDb = 0.0f;
+        speechPower = 1.0e-6f;
+        noiseStretches.assign (8, 1.0e-6f);
+        noiseCurrent = 1.0e-6f;
+        stretchIndex = 0;
+        stretchSamples = 0;
+        pausedSamples = 0;
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
         compressor.prepare (spec);
         makeup.prepare (spec);
@@ -59,6 +68,12 @@ public:
         const auto cAttack = coefficient (0.09 + (0.012 - 0.09) * w);
         const auto cRelease = coefficient (0.7 + (0.09 - 0.7) * w);
         const auto cGain = coefficient (0.03 + (0.002 - 0.03) * w);
+        const auto withFloor = s.floorDb > -80.0f, automatic = s.floorDb >= -20.0f;
+        const auto fixedFloor = (float) std::pow (10.0, s.floorDb / 10.0);
+        const auto cSpeech = coefficient (0.02), cRelax = coefficient (0.2);
+        const auto fs = rate > 0.0 ? rate : 44100.0;
+        const auto holdSamples = (int) (0.5 * fs), stretchLength = std::max (1, (int) (0.25 * fs));
+        const auto thresholdAmplitude = (float) std::pow (10.0, s.lowThresholdDb / 20.0);
 
         const auto n = buffer.getNumSamples();
         const auto channels = buffer.getNumChannels();
@@ -71,10 +86,49 @@ public:
             if (right != nullptr)
                 x = std::max (x, std::abs (right[i]));
 
-            envelope += (x - envelope) * (x > envelope ? cAttack : cRelease);
+            // Below the floor is a pause: the envelope holds for half a second, then glides to
+            // the threshold, and the boost does not rise. Auto's floor lies 4 dB above the
+            // lowest mean square of the last eight quarter seconds.
+            auto paused = false;
+            if (withFloor)
+            {
+                speechPower += (x * x - speechPower) * cSpeech;
+                auto floorPower = fixedFloor;
+                if (automatic)
+                {
+                    noiseCurrent = std::min (noiseCurrent, speechPower);
+                    if (++stretchSamples == stretchLength)
+                    {
+                        noiseStretches[stretchIndex] = noiseCurrent;
+                        stretchIndex = (stretchIndex + 1) % noiseStretches.size();
+                        noiseCurrent = speechPower;
+                        stretchSamples = 0;
+                    }
+                    const auto noise = std::min (noiseCurrent, *std::min_element (noiseStretches.begin(), noiseStretches.end()));
+                    floorPower = std::min (std::max (noise, 1.0e-10f) * (float) std::pow (10.0, 0.4), 1.0e-3f);
+                }
+                paused = speechPower < floorPower;
+            }
+
+            if (! paused)
+            {
+                pausedSamples = 0;
+                envelope += (x - envelope) * (x > envelope ? cAttack : cRelease);
+            }
+            else if (pausedSamples < holdSamples)
+            {
+                ++pausedSamples;
+            }
+            else
+            {
+                envelope += (thresholdAmplitude - envelope) * cRelax;
+            }
             const auto detectedDb = envelope > 0.0f ? std::max (-60.0f, 20.0f * std::log10 (envelope)) : -60.0f;
             const auto targetDb = detectedDb < s.lowThresholdDb ? std::min (s.lowThresholdDb - detectedDb, s.lowGainDb) : 0.0f;
+            const auto before = boostDb;
             boostDb += (targetDb - boostDb) * cGain;
+            if (paused)
+                boostDb = std::min (boostDb, before);
             const auto factor = boostDb > -60.0f ? std::pow (10.0f, boostDb * 0.05f) : 0.0f;
 
             left[i] *= factor;
@@ -107,6 +161,10 @@ private:
 
     double rate = 44100.0;
     float envelope = 0.0f, boostDb = 0.0f;
+    float speechPower = 1.0e-6f, noiseCurrent = 1.0e-6f;
+    std::vector<float> noiseStretches = std::vector<float> (8, 1.0e-6f);
+    size_t stretchIndex = 0;
+    int stretchSamples = 0, pausedSamples = 0;
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Gain<float> makeup;
 };

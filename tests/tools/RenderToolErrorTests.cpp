@@ -43,7 +43,11 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "input " + threeChannels.getFullPathName() + ": 3 channels; mono or stereo expected", 3 },
         { voice.getFullPathName(), { "--set", "LOUDNESS=3" }, output.getFullPathName(),
           "unknown parameter 'LOUDNESS'; known: INPUT_GAIN, LOW_GAIN, LOW_THRESHOLD, COMP_THRESHOLD, "
-          "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN", 2 },
+          "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN, FLOOR", 2 },
+        { voice.getFullPathName(), { "--set", "FLOOR=quiet" }, output.getFullPathName(),
+          "FLOOR needs Off, Auto, a number, not 'quiet'", 2 },
+        { voice.getFullPathName(), { "--set", "FLOOR=-95" }, output.getFullPathName(),
+          "FLOOR must lie within -79.9 .. -20.1, not -95", 2 },
         { voice.getFullPathName(), { "--set", "LOW_THRESHOLD=-60" }, output.getFullPathName(),
           "LOW_THRESHOLD must lie within -48.0 .. -12.0, not -60", 2 },
         { voice.getFullPathName(), { "--set", "MAKEUP_GAIN=loud" }, output.getFullPathName(),

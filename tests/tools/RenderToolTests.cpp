@@ -101,8 +101,8 @@ TEST_F (RenderToolTest, SettingsMoveTheOutputTheExpectedWay)
     }
 }
 
-// A preset is its eight values, and a --set overrides one of them wherever it stands.
-TEST_F (RenderToolTest, APresetRendersAsItsEightValuesWithSetOverridingOne)
+// A preset is its values, and a --set overrides one of them wherever it stands.
+TEST_F (RenderToolTest, APresetRendersAsItsValuesWithSetOverridingOne)
 {
     const auto input = writeSpeech ("voice.wav", 2, 48000.0, 4.0);
     const auto* interview = findFactoryPreset ("Interview");
@@ -148,7 +148,7 @@ TEST_F (RenderToolTest, APresetRendersAsItsEightValuesWithSetOverridingOne)
             firstSettings = settings;
             continue;
         }
-        EXPECT_TRUE (audio == firstOutput) << "the same samples as the eight values set one by one";
+        EXPECT_TRUE (audio == firstOutput) << "the same samples as the values set one by one";
         EXPECT_EQ (juce::JSON::toString (settings), juce::JSON::toString (firstSettings));
     }
 }

@@ -222,7 +222,8 @@ Options:
                            INPUT_GAIN -12..12, LOW_GAIN 0..18, LOW_THRESHOLD -48..-12,
                            COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB, plain
                            decimal numbers); COMP_RATIO Soft|Hard|Limiter,
-                           COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow
+                           COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow;
+                           FLOOR Off|Auto or -79.9..-20.1 (dB)
   --load-state FILE      start from a state saved with --save-state (--preset and --set
                            still apply)
   --save-state FILE      save the plug-in's state block after the render

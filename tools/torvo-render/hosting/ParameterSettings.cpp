@@ -5,6 +5,7 @@
 #include "processor/TorvoParameters.h"
 
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -38,18 +39,38 @@ float choiceValue (juce::AudioProcessorParameter& param, const ParameterSetting&
     return (float) index / (float) last;
 }
 
-// A float parameter takes a plain number within the range the plug-in reports; the
-// number read is the number applied.
+// The number a float parameter shows nearest one end of its range, stepping in past a name
+// that end shows instead ("Off").
+std::optional<double> numberNearEnd (juce::AudioProcessorParameter& param, float end)
+{
+    for (auto inward = 0.0f; inward < 0.01f; inward += 1.0e-4f)
+        if (const auto shown = plainNumber (param.getText (end == 0.0f ? inward : 1.0f - inward, 64)))
+            return shown;
+    return std::nullopt;
+}
+
+// A float parameter takes the name one end of its range shows ("Off", "Auto"), in any letter
+// case, or a plain number within the numbers it shows; the number read is the number applied.
 float numberValue (juce::AudioProcessorParameter& param, const ParameterSetting& setting)
 {
-    const auto min = param.getText (0.0f, 64).getDoubleValue();
-    const auto max = param.getText (1.0f, 64).getDoubleValue();
+    juce::String names;
+    for (const auto end : { 0.0f, 1.0f })
+    {
+        const auto name = param.getText (end, 64);
+        if (plainNumber (name))
+            continue;
+        if (setting.value.equalsIgnoreCase (name))
+            return end;
+        names << name << ", ";
+    }
+
+    const auto min = numberNearEnd (param, 0.0f), max = numberNearEnd (param, 1.0f);
     const auto value = plainNumber (setting.value);
 
     if (! value)
-        badValue (setting.id + " needs a number, not '" + setting.value + "'");
-    if (*value < min || *value > max)
-        badValue (setting.id + " must lie within " + param.getText (0.0f, 64) + " .. " + param.getText (1.0f, 64)
+        badValue (setting.id + " needs " + names + "a number, not '" + setting.value + "'");
+    if (! min || ! max || *value < *min || *value > *max)
+        badValue (setting.id + " must lie within " + juce::String (min.value_or (0.0), 1) + " .. " + juce::String (max.value_or (0.0), 1)
                   + ", not " + setting.value);
     return param.getValueForText (juce::String (*value, 6));
 }
