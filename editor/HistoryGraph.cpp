@@ -62,7 +62,8 @@ HistoryGraph::HistoryGraph()
                { juce::Colour (0xffd4c84a), -60.0f, 0.0f },
                { juce::Colour (0xffe05a5a), 0.0f, 18.0f } },
       thresholds { { juce::Colour (0xffe8a84a).withAlpha (0.75f), 1.5f },
-                   { juce::Colour (0xffe8e8e8).withAlpha (0.55f), 1.0f } }
+                   { juce::Colour (0xffe8e8e8).withAlpha (0.55f), 1.0f },
+                   { juce::Colour (0xff6aa0e0).withAlpha (0.7f), 1.0f, "Floor" } }
 {
     // Room for full buffers, so that no entry makes anything grow.
     for (auto& trace : traces)
@@ -118,10 +119,11 @@ juce::Rectangle<int> HistoryGraph::changingArea()
 
 bool HistoryGraph::update (const std::vector<float>& input, const std::vector<float>& output,
                            const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
-                           const std::vector<float>& compThreshold)
+                           const std::vector<float>& compThreshold, const std::vector<float>& floor)
 {
     auto thresholdsMoved = update (thresholds[0], compThreshold);
     thresholdsMoved = update (thresholds[1], lowThreshold) || thresholdsMoved;
+    thresholdsMoved = update (thresholds[2], floor) || thresholdsMoved;
     auto changed = update (traces[0], input) || thresholdsMoved;
     changed = update (traces[1], output) || changed;
     changed = update (traces[2], leveller) || changed;
@@ -168,10 +170,21 @@ bool HistoryGraph::update (Trace& trace, const std::vector<float>& history)
     return changed;
 }
 
+float HistoryGraph::yForLevel (float db)
+{
+    return yForDb (db, -60.0f, 0.0f);
+}
+
+float HistoryGraph::levelForY (float y)
+{
+    return -60.0f + (1.0f - juce::jlimit (0.0f, 1.0f, (y - top) / height)) * 60.0f;
+}
+
 bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& history)
 {
-    // Only the newest entry is drawn: the parameter's current value.
-    const auto shown = ! history.empty();
+    // Only the newest entry is drawn: the parameter's current value. A level of -inf is
+    // no line at all.
+    const auto shown = ! history.empty() && std::isfinite (history.back());
     const auto y = shown ? yForDb (history.back(), -60.0f, 0.0f) : 0.0f;
 
     if (shown == threshold.shown && y == threshold.y)
@@ -247,12 +260,16 @@ void HistoryGraph::drawHistory()
         g.addTransform (juce::AffineTransform::scale (pictureScale));
         g.reduceClipRegion (area);
 
+        g.setFont (regularFont (9.0f));
         for (const auto& threshold : thresholds)
         {
             if (threshold.shown)
             {
                 g.setColour (threshold.colour);
                 g.fillPath (threshold.dashes);
+                if (threshold.label.isNotEmpty())
+                        g.drawText (threshold.label, juce::Rectangle<float> (left + 6.0f, threshold.y - 12.0f, 60.0f, 10.0f),
+                                juce::Justification::centredLeft, false);
             }
         }
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 // What the editor paints itself: a black background and, below the controls, the graph
-// of the level history with its grid, labels, threshold lines, traces and legend.
+// of the level history with its grid, labels, threshold lines, the leveller's floor while
+// it has one, traces and legend.
 // The whole picture is kept in an image at the screen's pixel scale. What never changes
 // is painted into it once; when an entry changes the graph, the part of its area that
 // the traces reach, before or after, is put back as it was and what follows the history
@@ -27,7 +28,12 @@ public:
     // Takes the shapes from the history buffers; true if the picture changed.
     bool update (const std::vector<float>& input, const std::vector<float>& output,
                  const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
-                 const std::vector<float>& compThreshold);
+                 const std::vector<float>& compThreshold, const std::vector<float>& floor);
+
+    // Where a level in dB lies in the graph, and back, in editor pixels; the graph spans
+    // -60 to 0 dB.
+    static float yForLevel (float db);
+    static float levelForY (float y);
 
     // The part of the changing area, in editor pixels, that changed since the picture was
     // last drawn.
@@ -47,10 +53,11 @@ private:
 
     struct Threshold
     {
-        Threshold (juce::Colour c, float t) : colour (c), thickness (t) {}
+        Threshold (juce::Colour c, float t, const char* l = "") : colour (c), thickness (t), label (l) {}
 
         juce::Colour colour;
         float thickness;
+        juce::String label; // drawn above the line's left end, for a line the legend does not name
         bool shown = false;
         float y = 0.0f;
         juce::Path dashes;
@@ -84,7 +91,7 @@ private:
     void copyArea (juce::Image& graph, bool intoPicture);
 
     Trace traces[3];
-    Threshold thresholds[2];
+    Threshold thresholds[3];
     LegendEntry legend[5];
 
     // The editor; its changing area with nothing that follows the history, and with the

@@ -19,7 +19,8 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
       compThresholdKnobLookAndFeel (BinaryData::knob_comp_threshold_png, BinaryData::knob_comp_threshold_pngSize, juce::Colour (0xff2a6a9a)),
       ratioToggleLookAndFeel (3, false),
       attackToggleLookAndFeel (2, true),
-      releaseToggleLookAndFeel (2, true)
+      releaseToggleLookAndFeel (2, true),
+      floorControl (*p.parameters.getParameter ("FLOOR"))
 {
     // Places every child before it is configured.
     setSize (800, 600);
@@ -43,8 +44,10 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
 
     // One entry more than kept: the newest goes in before the oldest goes out. So the
     // timer never allocates.
-    for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory })
+    for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory, &floorHistory })
         history->reserve (historyLength + 1);
+
+    addAndMakeVisible (floorControl);
 
     startTimer (33);
 }
@@ -129,4 +132,5 @@ void TorvoAudioProcessorEditor::resized()
     makeupGainSlider.setBounds (660, 52, 50, 248);
     outputMeter.setBounds (740, 20, 50, 280);
     titleLabel.setBounds (10, 570, getWidth() - 20, 24);
+    floorControl.setBounds (HistoryGraph::changingArea());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/FlatLevelMeter.h"
+#include "editor/FloorControl.h"
 #include "editor/HistoryGraph.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "skins/FaderLookAndFeel.h"
@@ -11,7 +12,8 @@
 #include <vector>
 
 // The plug-in's fixed 800 x 600 window: eight skinned controls bound to the parameters,
-// four level meters and a history graph of the last 16 seconds or so.
+// four level meters and a history graph of the last 16 seconds or so, in which the floor
+// is set.
 class TorvoAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                         public juce::Timer
 {
@@ -89,9 +91,11 @@ private:
     std::vector<float> levellerHistory;
     std::vector<float> lowThresholdHistory;
     std::vector<float> compThresholdHistory;
+    std::vector<float> floorHistory;
     int historyDivider = 0;
 
     HistoryGraph graph;
+    FloorControl floorControl;
 
     friend struct EditorInspector;
 

@@ -3,6 +3,7 @@
 #include "processor/DecibelKernels.h"
 
 #include <cmath>
+#include <limits>
 
 LevellerCoefficients levellerCoefficients (float lowGainDb, double sampleRate)
 {
@@ -32,9 +33,10 @@ LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sa
     LevellerFloor floor;
     floor.mode = floorDb < autoDb ? LevellerFloor::Mode::fixed : LevellerFloor::Mode::automatic;
     floor.power = (float) std::pow (10.0, floorDb / 10.0);
-    // Fast enough to see the gap before a phrase, slow enough that noise reads as its mean.
-    floor.speechCoefficient = coefficient (0.02);
-    floor.noiseStretch = juce::jmax (1, (int) (0.25 * fs));
+    // Fast enough that a voice which stops has not been lifted on its way down before the
+    // pause is seen, slow enough that noise reads as its mean, to within 3 dB for hum.
+    floor.speechCoefficient = coefficient (0.005);
+    floor.noiseStretch = juce::jmax (1, (int) (1.0 * fs));
     // Half a second outlasts the gaps within a sentence: only the pause after one lets go.
     floor.holdSamples = (int) (0.5 * fs);
     floor.relaxCoefficient = coefficient (0.2);
@@ -52,6 +54,9 @@ constexpr int chunkSize = 64;
 // pause too.
 const float autoMargin = (float) std::pow (10.0, 0.4);
 constexpr float highestAutoFloor = 1.0e-3f, lowestNoise = 1.0e-10f;
+
+// A mean square 10 dB below the envelope's square: the voice has stopped.
+constexpr float fallFromEnvelope = 0.1f;
 
 float targetDb (float detectedDb, const LevellerSettings& s) noexcept
 {
@@ -88,7 +93,7 @@ struct Run
     int start, n;
     bool allBelow, allAbove, changed;
     float envelopes[chunkSize], targets[chunkSize], gains[chunkSize];
-    bool paused[chunkSize];
+    bool holdBoost[chunkSize];
 
     void begin (Channels all, int runStart, int numSamples) noexcept
     {
@@ -116,6 +121,11 @@ struct Pause
     int samples;
 };
 
+float autoFloorPower (const NoiseEstimate& noise) noexcept
+{
+    return juce::jmin (juce::jmax (noise.power(), lowestNoise) * autoMargin, highestAutoFloor);
+}
+
 // True while the signal's mean square lies below the floor; Auto's floor lies a margin
 // above the noise estimate.
 inline bool isPause (const LevellerFloor& f, Pause& pause, float x) noexcept
@@ -130,7 +140,7 @@ inline bool isPause (const LevellerFloor& f, Pause& pause, float x) noexcept
         return p < f.power;
 
     pause.noise.add (p, f.noiseStretch);
-    return p < juce::jmin (juce::jmax (pause.noise.power(), lowestNoise) * autoMargin, highestAutoFloor);
+    return p < autoFloorPower (pause.noise);
 }
 
 // The envelope follows the detector input, the louder channel's magnitude. With a floor, a
@@ -142,8 +152,8 @@ inline void envelopeStep (const Steps& k, Run& r, int i, float& e, Pause& pause)
 
     if constexpr (withFloor)
     {
-        r.paused[i] = isPause (k.floor, pause, x);
-        if (! r.paused[i])
+        const auto paused = isPause (k.floor, pause, x);
+        if (! paused)
         {
             pause.samples = 0;
             e += (x - e) * (x > e ? k.attack : k.release);
@@ -156,6 +166,11 @@ inline void envelopeStep (const Steps& k, Run& r, int i, float& e, Pause& pause)
         {
             e += (k.thresholdAmplitude - e) * k.floor.relaxCoefficient;
         }
+
+        // A voice that stops falls far below its envelope before it reaches the floor, the
+        // deeper the floor the later: the boost holds from the fall on, so that the end of
+        // a phrase is not lifted on its way into the pause.
+        r.holdBoost[i] = paused || pause.speechPower < e * e * fallFromEnvelope;
     }
     else
     {
@@ -181,7 +196,7 @@ inline void gainStep (const Steps& k, Run& r, int i, float& g) noexcept
 
     // A pause may lower the boost, never raise it.
     if constexpr (withFloor)
-        if (r.paused[i] && g > before)
+        if (r.holdBoost[i] && g > before)
             g = before;
 
     // A boost of 1e-10 dB is a factor of exactly 1.0f: nil, and left alone it would
@@ -293,6 +308,17 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, LevellerState& state, cons
         levelRuns<true> (all, numSamples, k, state, s);
     else
         levelRuns<false> (all, numSamples, k, state, s);
+}
+
+float floorDb (const LevellerFloor& f, const LevellerState& state) noexcept
+{
+    switch (f.mode)
+    {
+        case LevellerFloor::Mode::fixed:     return 10.0f * std::log10 (f.power);
+        case LevellerFloor::Mode::automatic: return 10.0f * std::log10 (autoFloorPower (state.noise));
+        case LevellerFloor::Mode::off:       break;
+    }
+    return -std::numeric_limits<float>::infinity();
 }
 
 void resetIfNonFinite (LevellerState& state) noexcept

@@ -52,9 +52,9 @@ struct LevellerState
 {
     float envelope = 0.0f;    // linear amplitude
     float gainDb = 0.0f;      // the boost
-    // The mean square that the floor is compared with; it starts where the noise estimate
-    // does, so that its rise from nothing is not taken for the room.
-    float speechPower = NoiseEstimate::starting;
+    // The mean square that the floor is compared with; it starts at full scale, so that
+    // its rise from nothing is not taken for the room.
+    float speechPower = NoiseEstimate::unheard;
     NoiseEstimate noise;      // Auto's
     int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
 };
@@ -66,6 +66,9 @@ struct LevellerState
 // rise. The envelope and the boost run sample by sample, exactly; the level in dB and the
 // linear factor are taken over runs of samples by the vector kernels.
 void applyLeveller (juce::AudioBuffer<float>& buffer, LevellerState& state, const LevellerSettings& s) noexcept;
+
+// The floor in dB that the last sample was held against; -inf when there is none.
+float floorDb (const LevellerFloor&, const LevellerState&) noexcept;
 
 // A non-finite sample would leave the state non-finite, locking the leveller for good.
 void resetIfNonFinite (LevellerState& state) noexcept;

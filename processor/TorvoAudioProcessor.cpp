@@ -101,6 +101,7 @@ void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const B
 
     applyLeveller (buffer, leveller, settings);
     resetIfNonFinite (leveller);
+    meterFloor.store (floorDb (settings.floor, leveller));
 }
 
 // Returns the change of level across the compressor, in dB, as the meter shows it.

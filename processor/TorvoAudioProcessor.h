@@ -8,6 +8,7 @@
 #include "processor/Leveller.h"
 
 #include <atomic>
+#include <limits>
 
 class TorvoAudioProcessor final : public juce::AudioProcessor
 {
@@ -47,6 +48,8 @@ public:
     std::atomic<float> meterLeveller { 0.0f };
     std::atomic<float> meterCompressor { 0.0f };
     std::atomic<float> meterOutput { -60.0f };
+    // The floor the leveller holds pauses against, in dB; -inf while FLOOR is Off.
+    std::atomic<float> meterFloor { -std::numeric_limits<float>::infinity() };
 
 private:
     // The parameter values of one block, read once at its start.

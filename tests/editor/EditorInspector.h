@@ -8,9 +8,11 @@ struct EditorInspector
     static std::vector<float>& history (TorvoAudioProcessorEditor& e, int which)
     {
         std::vector<float>* all[] = { &e.inputHistory, &e.outputHistory, &e.levellerHistory,
-                                      &e.lowThresholdHistory, &e.compThresholdHistory };
+                                      &e.lowThresholdHistory, &e.compThresholdHistory, &e.floorHistory };
         return *all[which];
     }
+
+    static FloorControl& floorControl (TorvoAudioProcessorEditor& e) { return e.floorControl; }
 
     static FlatLevelMeter& meter (TorvoAudioProcessorEditor& e, int which)
     {

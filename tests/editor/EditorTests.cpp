@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <map>
+
 namespace
 {
 enum History { input, output, leveller, lowThreshold, compThreshold };
@@ -75,11 +78,12 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
         { 660, 52, 50, 248 },   { 660, 20, 70, 12 },   // makeup gain
         { 20, 20, 50, 280 }, { 290, 20, 50, 280 }, { 590, 20, 50, 280 }, { 740, 20, 50, 280 }, // meters
         { 10, 570, 780, 24 },                          // title
+        { 54, 318, 692, 244 },                         // the floor's control, over the graph
     };
 
     const auto& children = editor->getChildren();
-    ASSERT_EQ (children.size(), 21);
-    for (int i = 0; i < 21; ++i)
+    ASSERT_EQ (children.size(), 22);
+    for (int i = 0; i < 22; ++i)
     {
         EXPECT_EQ (children[i]->getBounds(), expected[i]) << "child " << i;
         for (int j = 0; j < i; ++j)
@@ -219,6 +223,76 @@ TEST_F (EditorFixture, ThresholdLinesAreDashedAtTheirLevels)
     EXPECT_TRUE (isTinted (image.getPixelAt (738, 399), juce::Colour (0xffe8a84a)));
     EXPECT_TRUE (isTinted (image.getPixelAt (58, 500), juce::Colour (0xffe8e8e8)));
     EXPECT_FALSE (isTinted (image.getPixelAt (64, 500), juce::Colour (0xffe8e8e8)));
+}
+
+// The floor the leveller uses, while it has one, as a dashed line with its name; none at
+// Off, where the editor is the release before it (FloorOffTests).
+TEST_F (EditorFixture, TheFloorIsADashedLineWithItsNameWhileItIsOn)
+{
+    const juce::Colour floorBlue (0xff6aa0e0);
+    struct Case { float publishedDb; bool shown; };
+    for (const auto c : { Case { -42.0f, true }, Case { -std::numeric_limits<float>::infinity(), false } })
+    {
+        SCOPED_TRACE (c.publishedDb);
+        processor.meterFloor = c.publishedDb;
+        entries (1);
+        const auto image = render();
+        const auto y = 488; // -42 dB
+
+        EXPECT_EQ (isTinted (image.getPixelAt (58, y), floorBlue), c.shown);
+        EXPECT_EQ (isTinted (image.getPixelAt (738, y), floorBlue), c.shown);
+        EXPECT_FALSE (isTinted (image.getPixelAt (64, y), floorBlue));
+        // Above the line's left end, where only the panel and a grid line lie without it.
+        auto labelInk = 0;
+        for (int x = 62; x < 90; ++x)
+            for (int row = y - 12; row < y - 2; ++row)
+            {
+                const auto pixel = image.getPixelAt (x, row);
+                labelInk += pixel != juce::Colour (0xff0d1117) && pixel != juce::Colour (0xff1e2a3a) ? 1 : 0;
+            }
+        EXPECT_EQ (labelInk > 10, c.shown) << labelInk;
+    }
+}
+
+// A click in the graph offers the floor's settings; each sets FLOOR as one change.
+TEST_F (EditorFixture, TheFloorsMenuSetsOffAutoOrALevel)
+{
+    auto menu = EditorInspector::floorControl (*editor).menu();
+    std::map<juce::String, juce::PopupMenu::Item*> items;
+    for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
+        if (i.getItem().action != nullptr)
+            items[i.getItem().text] = &i.getItem();
+
+    ASSERT_EQ (items.size(), 11u);
+    EXPECT_TRUE (items.at ("Off")->isTicked);
+
+    struct Case { const char* item; const char* shown; };
+    for (const auto& c : { Case { "-45 dB", "-45.0" }, Case { "Auto: follows the room's noise", "Auto" }, Case { "-70 dB", "-70.0" },
+                           Case { "Off", "Off" } })
+    {
+        SCOPED_TRACE (c.item);
+        items.at (c.item)->action();
+        EXPECT_EQ (processor.parameters.getParameter ("FLOOR")->getCurrentValueAsText(), c.shown);
+    }
+}
+
+// A set level's line can be dragged: four pixels are a decibel.
+TEST_F (EditorFixture, TheFloorsLineCanBeDraggedToAnotherLevel)
+{
+    setPlain (processor, "FLOOR", -42.0f);
+    auto& control = EditorInspector::floorControl (*editor);
+    const auto at = [&] (float editorY) { return juce::Point<float> (300.0f, editorY) - control.getPosition().toFloat(); };
+    const auto event = [&] (juce::Point<float> position, juce::Point<float> downAt)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &control, &control, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), 1, true);
+    };
+
+    control.mouseDown (event (at (489.0f), at (489.0f)));
+    control.mouseDrag (event (at (512.0f), at (489.0f)));
+    control.mouseUp (event (at (512.0f), at (489.0f)));
+    EXPECT_NEAR (plainValue (processor, "FLOOR"), -48.0f, 0.05f);
 }
 
 TEST_F (EditorFixture, TracesEndAtTheirNewestEntryAndClampToTheEdges)

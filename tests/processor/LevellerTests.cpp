@@ -38,7 +38,9 @@ TEST (LevellerCoefficients, RateZeroCountsAs44100AndGainIsLimitedTo18)
 TEST (Leveller, LevelExactlyAtTheThresholdTargetsNoBoost)
 {
     const LevellerSettings s { juce::Decibels::gainToDecibels (0.1f, -60.0f), 18.0f, { 0.5f, 0.5f, 0.5f } };
-    LevellerState state { 0.1f, 4.0f };
+    LevellerState state;
+    state.envelope = 0.1f;
+    state.gainDb = 4.0f;
     juce::AudioBuffer<float> sample (1, 1);
     sample.setSample (0, 0, 0.1f);
     applyLeveller (sample, state, s);

@@ -109,8 +109,11 @@ TEST (SimdPaths, ChainMatchesTheReferenceChainOnEveryTarget)
     {
         for (const auto& signal : signalsAt (rate))
         {
-            for (const auto [lowGain, floorDb] : { std::pair { 0.0f, -80.0f }, { 6.0f, -80.0f }, { 18.0f, -80.0f }, { 6.0f, -50.0f }, { 18.0f, -40.0f } })
+            // The floor, a fixed level and Auto, at one rate: it changes no kernel.
+            for (const auto& [lowGain, floorDb] : { std::pair { 0.0f, -80.0f }, { 6.0f, -80.0f }, { 18.0f, -80.0f }, { 6.0f, -50.0f }, { 18.0f, -20.0f } })
             {
+                if (floorDb > -80.0f && rate != 48000.0)
+                    continue;
                 ReferenceChain::Settings settings;
                 settings.lowGainDb = lowGain;
                 settings.floorDb = floorDb;

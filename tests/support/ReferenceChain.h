@@ -24,9 +24,9 @@ public:
         rate = sampleRate;
         envelope = 0.0f;
         boostDb = 0.0f;
-        speechPower = 1.0e-6f;
-        noiseStretches.assign (8, 1.0e-6f);
-        noiseCurrent = 1.0e-6f;
+        speechPower = 1.0f;
+        noiseStretches.assign (8, 1.0f);
+        noiseCurrent = 1.0f;
         stretchIndex = 0;
         stretchSamples = 0;
         pausedSamples = 0;
@@ -70,9 +70,9 @@ public:
         const auto cGain = coefficient (0.03 + (0.002 - 0.03) * w);
         const auto withFloor = s.floorDb > -80.0f, automatic = s.floorDb >= -20.0f;
         const auto fixedFloor = (float) std::pow (10.0, s.floorDb / 10.0);
-        const auto cSpeech = coefficient (0.02), cRelax = coefficient (0.2);
+        const auto cSpeech = coefficient (0.005), cRelax = coefficient (0.2);
         const auto fs = rate > 0.0 ? rate : 44100.0;
-        const auto holdSamples = (int) (0.5 * fs), stretchLength = std::max (1, (int) (0.25 * fs));
+        const auto holdSamples = (int) (0.5 * fs), stretchLength = std::max (1, (int) (1.0 * fs));
         const auto thresholdAmplitude = (float) std::pow (10.0, s.lowThresholdDb / 20.0);
 
         const auto n = buffer.getNumSamples();
@@ -88,7 +88,7 @@ public:
 
             // Below the floor is a pause: the envelope holds for half a second, then glides to
             // the threshold, and the boost does not rise. Auto's floor lies 4 dB above the
-            // lowest mean square of the last eight quarter seconds.
+            // lowest mean square of the last eight seconds.
             auto paused = false;
             if (withFloor)
             {
@@ -125,9 +125,11 @@ public:
             }
             const auto detectedDb = envelope > 0.0f ? std::max (-60.0f, 20.0f * std::log10 (envelope)) : -60.0f;
             const auto targetDb = detectedDb < s.lowThresholdDb ? std::min (s.lowThresholdDb - detectedDb, s.lowGainDb) : 0.0f;
+            // From 10 dB below the envelope on, the voice has stopped: the boost holds too.
+            const auto holdBoost = paused || (withFloor && speechPower < envelope * envelope * 0.1f);
             const auto before = boostDb;
             boostDb += (targetDb - boostDb) * cGain;
-            if (paused)
+            if (holdBoost)
                 boostDb = std::min (boostDb, before);
             const auto factor = boostDb > -60.0f ? std::pow (10.0f, boostDb * 0.05f) : 0.0f;
 
@@ -161,8 +163,8 @@ private:
 
     double rate = 44100.0;
     float envelope = 0.0f, boostDb = 0.0f;
-    float speechPower = 1.0e-6f, noiseCurrent = 1.0e-6f;
-    std::vector<float> noiseStretches = std::vector<float> (8, 1.0e-6f);
+    float speechPower = 1.0f, noiseCurrent = 1.0f;
+    std::vector<float> noiseStretches = std::vector<float> (8, 1.0f);
     size_t stretchIndex = 0;
     int stretchSamples = 0, pausedSamples = 0;
     juce::dsp::Compressor<float> compressor;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "editor/TorvoAudioProcessorEditor.h"
+#include "processor/SimdTarget.h"
+#include "processor/TorvoAudioProcessor.h"
+#include "support/SpeechLikeSignal.h"
+
+#include <cstdint>
+#include <vector>
+
+// Short fingerprints of what the plug-in makes, by which a release's sound and picture are
+// kept as fixtures: the samples it renders and the pixels of its editor, each hashed with
+// 64-bit FNV-1a.
+namespace fingerprints
+{
+inline std::uint64_t hash (const void* data, size_t size, std::uint64_t h = 14695981039346656037ull)
+{
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
+
+// Ten seconds of speech-like sound through a processor of this many channels, in blocks of
+// 512 at 48 kHz, on the scalar kernels, whose samples are the same on every processor; the
+// first parameters set from these host texts.
+inline std::uint64_t render (int channels, const std::vector<const char*>& texts)
+{
+    const auto previous = currentSimdTarget();
+    useSimdTarget (SimdTarget::scalar);
+
+    TorvoAudioProcessor p;
+    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    p.setBusesLayout ({ { layout }, { layout } });
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        auto* parameter = p.getParameters()[(int) i];
+        parameter->setValueNotifyingHost (parameter->getValueForText (texts[i]));
+    }
+    p.prepareToPlay (48000.0, 512);
+
+    auto audio = speechLikeSignal (channels, 48000.0, 10.0);
+    juce::MidiBuffer midi;
+    std::uint64_t h = hash (nullptr, 0);
+    for (int start = 0; start < audio.getNumSamples(); start += 512)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), channels, start, juce::jmin (512, audio.getNumSamples() - start));
+        p.processBlock (block, midi);
+        for (int c = 0; c < channels; ++c)
+            h = hash (block.getReadPointer (c), sizeof (float) * (size_t) block.getNumSamples(), h);
+        const float levels[] { p.meterInput.load(), p.meterLeveller.load(), p.meterCompressor.load(), p.meterOutput.load() };
+        h = hash (levels, sizeof (levels), h);
+    }
+
+    useSimdTarget (previous);
+    return h;
+}
+
+// The editor's pixels at a scale, after 300 ticks of its timer with levels that move as a
+// voice's would and thresholds away from their defaults.
+inline std::uint64_t editor (float scale)
+{
+    TorvoAudioProcessor p;
+    p.getParameters()[2]->setValueNotifyingHost (p.getParameters()[2]->getValueForText ("-33"));
+    p.getParameters()[3]->setValueNotifyingHost (p.getParameters()[3]->getValueForText ("-12"));
+    std::unique_ptr<juce::AudioProcessorEditor> e (p.createEditor());
+    auto& torvoEditor = static_cast<TorvoAudioProcessorEditor&> (*e);
+
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        const auto t = (float) tick;
+        p.meterInput = -30.0f + 20.0f * std::sin (t * 0.21f);
+        p.meterLeveller = 6.0f + 5.0f * std::sin (t * 0.13f);
+        p.meterCompressor = -4.0f - 3.0f * std::sin (t * 0.17f);
+        p.meterOutput = -24.0f + 12.0f * std::sin (t * 0.19f);
+        torvoEditor.timerCallback();
+    }
+
+    const auto image = e->createComponentSnapshot (e->getLocalBounds(), true, scale);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    std::uint64_t h = hash (nullptr, 0);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            const auto argb = pixels.getPixelColour (x, y).getARGB();
+            h = hash (&argb, sizeof (argb), h);
+        }
+    return h;
+}
+}
