@@ -117,6 +117,32 @@ void LevellerAgainstPlainLoop (benchmark::State& state)
     state.SetLabel (simdTargetName (currentSimdTarget()));
 }
 
+// The leveller with FLOOR at Auto, which follows the room's noise, against the leveller with
+// FLOOR Off, at the default settings otherwise.
+void LevellerWithAutoFloorAgainstOff (benchmark::State& state)
+{
+    const auto speech = speechLikeSignal (2, rate, 60.0);
+    const auto frames = speech.getNumSamples();
+    const ReferenceChain::Settings defaults;
+    auto withFloor = LevellerSettings { defaults.lowThresholdDb, defaults.lowGainDb, levellerCoefficients (defaults.lowGainDb, rate) };
+    const auto off = withFloor;
+    withFloor.floor = levellerFloor (-20.0f, -80.0f, -20.0f, rate);
+    double floorNs = 0.0, offNs = 0.0;
+
+    for (auto _ : state)
+    {
+        LevellerState a, b;
+        auto withFloorAudio = speech, offAudio = speech;
+        floorNs += timeBlocks (withFloorAudio, 0, frames, [&] (juce::AudioBuffer<float>& block) { applyLeveller (block, a, withFloor); });
+        offNs += timeBlocks (offAudio, 0, frames, [&] (juce::AudioBuffer<float>& block) { applyLeveller (block, b, off); });
+        benchmark::DoNotOptimize (withFloorAudio.getReadPointer (0));
+        benchmark::DoNotOptimize (offAudio.getReadPointer (0));
+    }
+
+    reportAgainst (state, frames, "auto_floor", floorNs, "off", offNs);
+    state.SetLabel (simdTargetName (currentSimdTarget()));
+}
+
 // The compressor stage against the library's process(), at a threshold it never reaches
 // (the default, 0 dB) and at one it acts on most of the time.
 void CompressorAgainstLibrary (benchmark::State& state)
@@ -198,6 +224,7 @@ void OneSilentChannelAgainstLoud (benchmark::State& state) { tailAgainstLoud (st
 
 BENCHMARK (ProcessBlockAgainstFloor)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (LevellerAgainstPlainLoop)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (LevellerWithAutoFloorAgainstOff)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (CompressorAgainstLibrary)->Arg (0)->Arg (24)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (SilenceTailAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (OneSilentChannelAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);

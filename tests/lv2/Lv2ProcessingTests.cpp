@@ -29,7 +29,10 @@ const Setting changedSettings[] = {
     { "low_threshold", "-30.0", -30.0f },   { "comp_threshold", "-20.0", -20.0f },
     { "comp_ratio", "Hard", 1.0f },         { "comp_attack", "Slow", 1.0f },
     { "comp_release", "Slow", 1.0f },       { "makeup_gain", "-2.0", -2.0f },
+    { "floor", "Auto", -20.0f },
 };
+// The settings a project of 1.2.0 can hold: all but the floor.
+constexpr size_t firstReleaseSettings = 8;
 
 juce::AudioBuffer<float> speech (int channels)
 {
@@ -51,10 +54,10 @@ struct Lv2Processing : ::testing::Test
         return instance;
     }
 
-    static void applyChangedSettings (Lv2Instance& instance)
+    static void applyChangedSettings (Lv2Instance& instance, size_t count = std::size (changedSettings))
     {
-        for (const auto& s : changedSettings)
-            instance.setControl (s.symbol, s.value);
+        for (size_t i = 0; i < count; ++i)
+            instance.setControl (changedSettings[i].symbol, changedSettings[i].value);
     }
 
     static juce::AudioBuffer<float> render (Lv2Instance& instance, int channels = 2)
@@ -71,9 +74,10 @@ struct Lv2Processing : ::testing::Test
     }
 };
 
-// The VST3 with the same settings, set as a host sets them from the first block on, or
-// from the given block on.
-juce::AudioBuffer<float> renderThroughVst3 (int channels, bool changeSettings, int changeAtBlock = 0)
+// The VST3 with the same settings (the first `count` of them), set as a host sets them from
+// the first block on, or from the given block on.
+juce::AudioBuffer<float> renderThroughVst3 (int channels, bool changeSettings, int changeAtBlock = 0,
+                                            size_t count = std::size (changedSettings))
 {
     auto plugin = loadHostedPlugin (sampleRate, blockSize);
     if (plugin == nullptr)
@@ -88,7 +92,7 @@ juce::AudioBuffer<float> renderThroughVst3 (int channels, bool changeSettings, i
     juce::MidiBuffer midi;
     for (int start = 0, block = 0; start < audio.getNumSamples(); start += blockSize, ++block)
     {
-        for (int i = 0; changeSettings && block == changeAtBlock && i < 8; ++i)
+        for (int i = 0; changeSettings && block == changeAtBlock && i < (int) count; ++i)
             params[i]->setValueNotifyingHost (params[i]->getValueForText (changedSettings[i].text));
         juce::AudioBuffer<float> piece (audio.getArrayOfWritePointers(), channels, start,
                                         juce::jmin (blockSize, audio.getNumSamples() - start));
@@ -156,7 +160,8 @@ TEST_F (Lv2Processing, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
     const Case cases[] {
         { "makeup_gain", 40.0f, 12.0f },    { "makeup_gain", -40.0f, -12.0f },  { "comp_ratio", 7.0f, 2.0f },
         { "comp_ratio", -3.0f, 0.0f },      { "comp_attack", 0.7f, 1.0f },      { "makeup_gain", nan, -2.0f },
-        { "makeup_gain", infinity, -2.0f }, { "low_gain", -infinity, 12.0f },
+        { "makeup_gain", infinity, -2.0f }, { "low_gain", -infinity, 12.0f },   { "floor", -200.0f, -80.0f },
+        { "floor", 0.0f, -20.0f },          { "floor", nan, -20.0f },
     };
 
     // The changed settings for a block, then one value changed.
@@ -245,10 +250,10 @@ TEST_F (Lv2Processing, AProjectSavedWith120OpensWithItsSettings)
 
     auto restored = instantiate();
     restored->restoreState (stereo, saved.toStdString());
-    EXPECT_TRUE (sameSamples (render (*restored), renderThroughVst3 (2, true)));
+    EXPECT_TRUE (sameSamples (render (*restored), renderThroughVst3 (2, true, 0, firstReleaseSettings)));
 
     auto reference = instantiate();
-    applyChangedSettings (*reference);
+    applyChangedSettings (*reference, firstReleaseSettings);
     render (*reference);
     for (auto* instance : { restored.get(), reference.get() })
         instance->setControl ("makeup_gain", 6.0f);
