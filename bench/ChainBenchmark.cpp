@@ -9,6 +9,7 @@
 #include "processor/Leveller.h"
 #include "processor/SimdTarget.h"
 #include "processor/TorvoAudioProcessor.h"
+#include "processor/TorvoParameters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -126,7 +127,7 @@ void LevellerWithAutoFloorAgainstOff (benchmark::State& state)
     const ReferenceChain::Settings defaults;
     auto withFloor = LevellerSettings { defaults.lowThresholdDb, defaults.lowGainDb, levellerCoefficients (defaults.lowGainDb, rate) };
     const auto off = withFloor;
-    withFloor.floor = levellerFloor (-20.0f, -80.0f, -20.0f, rate);
+    withFloor.floor = levellerFloor (TorvoParameters::floorAutoDb, TorvoParameters::floorOffDb, TorvoParameters::floorAutoDb, rate);
     double floorNs = 0.0, offNs = 0.0;
 
     for (auto _ : state)

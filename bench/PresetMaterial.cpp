@@ -4,8 +4,8 @@
 // -60 dBFS and again at -50 dBFS, renders each through the processor with the defaults and
 // with each factory preset, and prints per preset and material: the spread of the
 // short-term loudness over the speech, the loudness range, how much the room noise in the
-// pauses rises against the speech, how much more gain a phrase's onset gets than the rest
-// of the phrase, the true peak, and how much louder the whole became.
+// pauses rises against the whole programme, how much more gain a phrase's onset gets than
+// the rest of the phrase, the true peak, and how much louder the whole became.
 #include "loudness/Loudness.h"
 #include "presets/FactoryPresets.h"
 #include "processor/TorvoAudioProcessor.h"

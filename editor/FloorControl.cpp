@@ -44,8 +44,8 @@ void FloorControl::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isLeftButtonDown() && isOnLine (e.position))
     {
         dragging = true;
+        levelAtPress = level();
         attachment.beginGesture();
-        setLevelAt (e.position.y);
         return;
     }
     menu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition());
@@ -53,8 +53,14 @@ void FloorControl::mouseDown (const juce::MouseEvent& e)
 
 void FloorControl::mouseDrag (const juce::MouseEvent& e)
 {
-    if (dragging)
-        setLevelAt (e.position.y);
+    if (! dragging)
+        return;
+
+    // A level that stays a level: neither end's word, which the line cannot show.
+    const auto& range = floor.getNormalisableRange();
+    const auto moved = HistoryGraph::levelChangeForMove ((float) e.getDistanceFromDragStartY());
+    const auto newLevel = juce::jlimit (range.start + range.interval, range.end - range.interval, levelAtPress + moved);
+    attachment.setValueAsPartOfGesture (range.snapToLegalValue (newLevel));
 }
 
 void FloorControl::mouseUp (const juce::MouseEvent&)
@@ -70,18 +76,13 @@ void FloorControl::mouseMove (const juce::MouseEvent& e)
     setMouseCursor (isOnLine (e.position) ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::NormalCursor);
 }
 
-bool FloorControl::isOnLine (juce::Point<float> position) const
+float FloorControl::level() const
 {
-    const auto level = floor.convertFrom0to1 (floor.getValue());
-    const auto isLevel = level > TorvoParameters::floorOffDb && level < TorvoParameters::floorAutoDb;
-    return isLevel && std::abs (HistoryGraph::yForLevel (level) - (float) getY() - position.y) <= grabDistance;
+    return floor.convertFrom0to1 (floor.getValue());
 }
 
-void FloorControl::setLevelAt (float y)
+bool FloorControl::isOnLine (juce::Point<float> position) const
 {
-    // A level that stays a level: neither end's word, which the line cannot show.
-    const auto& range = floor.getNormalisableRange();
-    const auto level = juce::jlimit (range.start + range.interval, range.end - range.interval,
-                                     HistoryGraph::levelForY (y + (float) getY()));
-    attachment.setValueAsPartOfGesture (range.snapToLegalValue (level));
+    const auto isLevel = level() > TorvoParameters::floorOffDb && level() < TorvoParameters::floorAutoDb;
+    return isLevel && std::abs (HistoryGraph::yForLevel (level()) - (float) getY() - position.y) <= grabDistance;
 }

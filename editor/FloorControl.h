@@ -4,7 +4,8 @@
 
 // FLOOR, set in the history graph, which it covers without drawing anything: a click offers
 // Off, Auto and a choice of levels; while a level is set, its line can be dragged up and
-// down. So the editor looks as it did while the floor is Off.
+// down, by as many decibels as the graph's scale gives the distance (four pixels to one).
+// So the editor looks as it did while the floor is Off.
 class FloorControl final : public juce::Component
 {
 public:
@@ -21,11 +22,12 @@ public:
 private:
     // True if a level is set and the point, in this component's pixels, is on its line.
     bool isOnLine (juce::Point<float>) const;
-    void setLevelAt (float y);
+    float level() const;
 
     juce::RangedAudioParameter& floor;
     juce::ParameterAttachment attachment;
     bool dragging = false;
+    float levelAtPress = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FloorControl)
 };

@@ -175,9 +175,9 @@ float HistoryGraph::yForLevel (float db)
     return yForDb (db, -60.0f, 0.0f);
 }
 
-float HistoryGraph::levelForY (float y)
+float HistoryGraph::levelChangeForMove (float pixelsDown)
 {
-    return -60.0f + (1.0f - juce::jlimit (0.0f, 1.0f, (y - top) / height)) * 60.0f;
+    return -pixelsDown * 60.0f / height;
 }
 
 bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& history)
@@ -185,13 +185,18 @@ bool HistoryGraph::update (Threshold& threshold, const std::vector<float>& histo
     // Only the newest entry is drawn: the parameter's current value. A level of -inf is
     // no line at all.
     const auto shown = ! history.empty() && std::isfinite (history.back());
-    const auto y = shown ? yForDb (history.back(), -60.0f, 0.0f) : 0.0f;
+    const auto level = shown ? history.back() : 0.0f;
+    const auto y = yForDb (level, -60.0f, 0.0f);
 
-    if (shown == threshold.shown && y == threshold.y)
+    if (shown == threshold.shown && level == threshold.level)
         return false;
 
     threshold.shown = shown;
+    threshold.level = level;
     threshold.y = y;
+    // A named line says its level: below the graph's -60 dB it runs along the bottom.
+    if (threshold.name.isNotEmpty())
+        threshold.label = threshold.name + " " + juce::String (level, 1) + " dB";
 
     // Dashes 6 pixels long with 4-pixel gaps, all in one shape: they touch no common pixel.
     threshold.dashes.clear();
@@ -268,7 +273,7 @@ void HistoryGraph::drawHistory()
                 g.setColour (threshold.colour);
                 g.fillPath (threshold.dashes);
                 if (threshold.label.isNotEmpty())
-                        g.drawText (threshold.label, juce::Rectangle<float> (left + 6.0f, threshold.y - 12.0f, 60.0f, 10.0f),
+                    g.drawText (threshold.label, juce::Rectangle<float> (left + 6.0f, threshold.y - 12.0f, 90.0f, 10.0f),
                                 juce::Justification::centredLeft, false);
             }
         }

@@ -30,10 +30,10 @@ public:
                  const std::vector<float>& leveller, const std::vector<float>& lowThreshold,
                  const std::vector<float>& compThreshold, const std::vector<float>& floor);
 
-    // Where a level in dB lies in the graph, and back, in editor pixels; the graph spans
-    // -60 to 0 dB.
+    // Where a level in dB lies in the graph, in editor pixels, and how much a level changes
+    // for a move down by so many pixels; the graph spans -60 to 0 dB.
     static float yForLevel (float db);
-    static float levelForY (float y);
+    static float levelChangeForMove (float pixelsDown);
 
     // The part of the changing area, in editor pixels, that changed since the picture was
     // last drawn.
@@ -53,13 +53,14 @@ private:
 
     struct Threshold
     {
-        Threshold (juce::Colour c, float t, const char* l = "") : colour (c), thickness (t), label (l) {}
+        Threshold (juce::Colour c, float t, const char* n = "") : colour (c), thickness (t), name (n) {}
 
         juce::Colour colour;
         float thickness;
-        juce::String label; // drawn above the line's left end, for a line the legend does not name
+        juce::String name;  // for a line the legend does not name: drawn with its level above the line
+        juce::String label;
         bool shown = false;
-        float y = 0.0f;
+        float level = 0.0f, y = 0.0f;
         juce::Path dashes;
     };
 

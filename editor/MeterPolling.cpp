@@ -1,6 +1,8 @@
 #include "editor/TorvoAudioProcessorEditor.h"
+#include "processor/TorvoParameters.h"
 
 #include <cmath>
+#include <limits>
 
 void TorvoAudioProcessorEditor::timerCallback()
 {
@@ -20,9 +22,7 @@ void TorvoAudioProcessorEditor::timerCallback()
     levellerHistory.push_back (audioProcessor.meterLeveller.load());
     lowThresholdHistory.push_back (audioProcessor.parameters.getRawParameterValue ("LOW_THRESHOLD")->load());
     compThresholdHistory.push_back (audioProcessor.parameters.getRawParameterValue ("COMP_THRESHOLD")->load());
-    // To half a decibel: Auto's floor moves with every breath of the room, and a line that
-    // moves makes the whole graph be drawn again.
-    floorHistory.push_back (std::round (audioProcessor.meterFloor.load() * 2.0f) * 0.5f);
+    floorHistory.push_back (shownFloorDb());
 
     // Plain arrays, oldest first: the graph reads entry i at position i.
     for (auto* history : { &inputHistory, &outputHistory, &levellerHistory, &lowThresholdHistory, &compThresholdHistory, &floorHistory })
@@ -32,4 +32,17 @@ void TorvoAudioProcessorEditor::timerCallback()
     // Only the graph follows the history, and it is repainted only when it looks different.
     if (graph.update (inputHistory, outputHistory, levellerHistory, lowThresholdHistory, compThresholdHistory, floorHistory))
         repaint (graph.changedArea());
+}
+
+// A level as it is set, at once, also while no audio runs; Auto's as the leveller found it,
+// to half a decibel: it moves with every breath of the room, and a line that moves makes
+// the whole graph be drawn again. Off is no line: -inf.
+float TorvoAudioProcessorEditor::shownFloorDb() const
+{
+    const auto setting = audioProcessor.parameters.getRawParameterValue (TorvoParameters::floor)->load();
+    if (setting <= TorvoParameters::floorOffDb)
+        return -std::numeric_limits<float>::infinity();
+    if (setting < TorvoParameters::floorAutoDb)
+        return setting;
+    return std::round (audioProcessor.meterFloor.load() * 2.0f) * 0.5f;
 }

@@ -1,5 +1,6 @@
 #include "editor/TorvoAudioProcessorEditor.h"
 
+#include "processor/TorvoParameters.h"
 #include "skins/TorvoFont.h"
 
 #include <BinaryData.h>
@@ -20,7 +21,7 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
       ratioToggleLookAndFeel (3, false),
       attackToggleLookAndFeel (2, true),
       releaseToggleLookAndFeel (2, true),
-      floorControl (*p.parameters.getParameter ("FLOOR"))
+      floorControl (*p.parameters.getParameter (TorvoParameters::floor))
 {
     // Places every child before it is configured.
     setSize (800, 600);

@@ -34,6 +34,8 @@ private:
     void setUpMeter (FlatLevelMeter&, float minDb, float maxDb, bool inverted,
                      juce::Colour bar, juce::Colour background, const juce::String& label, bool showClip);
     void setUpLabel (juce::Label&, const juce::String& text);
+    // The floor's line in the graph, in dB; -inf for none.
+    float shownFloorDb() const;
 
     TorvoAudioProcessor& audioProcessor;
 

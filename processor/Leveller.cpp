@@ -27,7 +27,8 @@ LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sa
     if (! (floorDb > offDb))
         return {};
 
-    const auto fs = sampleRate > 0.0 ? sampleRate : 44100.0;
+    // Rates beyond any host's would make the counts overflow.
+    const auto fs = sampleRate > 0.0 ? juce::jmin (sampleRate, 1.0e7) : 44100.0;
     const auto coefficient = [fs] (double seconds) { return (float) (1.0 - std::exp (-1.0 / (seconds * fs))); };
 
     LevellerFloor floor;
@@ -36,6 +37,7 @@ LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sa
     // Fast enough that a voice which stops has not been lifted on its way down before the
     // pause is seen, slow enough that noise reads as its mean, to within 3 dB for hum.
     floor.speechCoefficient = coefficient (0.005);
+    floor.settleSamples = (int) (0.02 * fs);
     floor.noiseStretch = juce::jmax (1, (int) (1.0 * fs));
     // Half a second outlasts the gaps within a sentence: only the pause after one lets go.
     floor.holdSamples = (int) (0.5 * fs);
@@ -113,22 +115,14 @@ struct Steps
     float thresholdAmplitude;
 };
 
-// What the floor keeps track of from sample to sample.
-struct Pause
-{
-    float speechPower;
-    NoiseEstimate noise;
-    int samples;
-};
-
 float autoFloorPower (const NoiseEstimate& noise) noexcept
 {
     return juce::jmin (juce::jmax (noise.power(), lowestNoise) * autoMargin, highestAutoFloor);
 }
 
 // True while the signal's mean square lies below the floor; Auto's floor lies a margin
-// above the noise estimate.
-inline bool isPause (const LevellerFloor& f, Pause& pause, float x) noexcept
+// above the noise estimate, which takes the mean square once it has settled.
+inline bool isPause (const LevellerFloor& f, LevellerPause& pause, float x) noexcept
 {
     auto& p = pause.speechPower;
     p += (x * x - p) * f.speechCoefficient;
@@ -139,14 +133,17 @@ inline bool isPause (const LevellerFloor& f, Pause& pause, float x) noexcept
     if (f.mode == LevellerFloor::Mode::fixed)
         return p < f.power;
 
-    pause.noise.add (p, f.noiseStretch);
+    if (pause.heardSamples < f.settleSamples)
+        ++pause.heardSamples;
+    else
+        pause.noise.add (p, f.noiseStretch);
     return p < autoFloorPower (pause.noise);
 }
 
 // The envelope follows the detector input, the louder channel's magnitude. With a floor, a
 // pause holds it, then lets it glide to the threshold.
 template <bool withFloor>
-inline void envelopeStep (const Steps& k, Run& r, int i, float& e, Pause& pause) noexcept
+inline void envelopeStep (const Steps& k, Run& r, int i, float& e, LevellerPause& pause) noexcept
 {
     const auto x = r.io.right != nullptr ? juce::jmax (std::abs (r.io.left[i]), std::abs (r.io.right[i])) : std::abs (r.io.left[i]);
 
@@ -155,12 +152,12 @@ inline void envelopeStep (const Steps& k, Run& r, int i, float& e, Pause& pause)
         const auto paused = isPause (k.floor, pause, x);
         if (! paused)
         {
-            pause.samples = 0;
+            pause.pausedSamples = 0;
             e += (x - e) * (x > e ? k.attack : k.release);
         }
-        else if (pause.samples < k.floor.holdSamples)
+        else if (pause.pausedSamples < k.floor.holdSamples)
         {
-            ++pause.samples;
+            ++pause.pausedSamples;
         }
         else
         {
@@ -250,7 +247,7 @@ template <bool withFloor>
 void levelRuns (Channels all, int numSamples, const Steps& k, LevellerState& st, const LevellerSettings& s) noexcept
 {
     auto e = st.envelope, g = st.gainDb;
-    Pause pause { st.speechPower, st.noise, st.pausedSamples };
+    auto pause = st.pause;
 
     Run runs[2];
     auto* current = &runs[0];
@@ -290,7 +287,7 @@ void levelRuns (Channels all, int numSamples, const Steps& k, LevellerState& st,
         std::swap (current, next);
     }
 
-    st = { e, g, pause.speechPower, pause.noise, pause.samples };
+    st = { e, g, pause };
 }
 } // namespace
 
@@ -302,6 +299,12 @@ void applyLeveller (juce::AudioBuffer<float>& buffer, LevellerState& state, cons
         return;
 
     const Channels all { buffer.getWritePointer (0), buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr };
+    if (state.pause.mode != s.floor.mode)
+    {
+        state.pause = {};
+        state.pause.mode = s.floor.mode;
+    }
+
     const Steps k { s.coefficients.attack, s.coefficients.release, s.coefficients.gain, TargetBand (s), s.floor,
                     (float) std::pow (10.0, s.thresholdDb / 20.0) };
     if (s.floor.mode != LevellerFloor::Mode::off)
@@ -315,7 +318,7 @@ float floorDb (const LevellerFloor& f, const LevellerState& state) noexcept
     switch (f.mode)
     {
         case LevellerFloor::Mode::fixed:     return 10.0f * std::log10 (f.power);
-        case LevellerFloor::Mode::automatic: return 10.0f * std::log10 (autoFloorPower (state.noise));
+        case LevellerFloor::Mode::automatic: return 10.0f * std::log10 (autoFloorPower (state.pause.noise));
         case LevellerFloor::Mode::off:       break;
     }
     return -std::numeric_limits<float>::infinity();
@@ -323,7 +326,7 @@ float floorDb (const LevellerFloor& f, const LevellerState& state) noexcept
 
 void resetIfNonFinite (LevellerState& state) noexcept
 {
-    if (! std::isfinite (state.envelope) || ! std::isfinite (state.gainDb) || ! std::isfinite (state.speechPower)
-        || ! state.noise.isFinite())
+    if (! std::isfinite (state.envelope) || ! std::isfinite (state.gainDb) || ! std::isfinite (state.pause.speechPower)
+        || ! state.pause.noise.isFinite())
         state = {};
 }

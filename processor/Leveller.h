@@ -34,6 +34,7 @@ struct LevellerFloor
     int noiseStretch = 1;            // Auto: the samples of one stretch of the noise estimate
     int holdSamples = 0;             // how long a pause keeps the level before it
     float relaxCoefficient = 0.0f;   // how fast the level then glides to the threshold
+    int settleSamples = 0;           // Auto: how long the mean square takes to settle at the start
 };
 
 // FLOOR's value in dB: Off at or below `offDb`, Auto at or above `autoDb`, a fixed level
@@ -48,15 +49,22 @@ struct LevellerSettings
     LevellerFloor floor {};
 };
 
+// What the floor keeps track of from sample to sample; made anew when the floor's mode
+// changes, so that what was heard under another mode, or long ago, counts for nothing.
+struct LevellerPause
+{
+    LevellerFloor::Mode mode = LevellerFloor::Mode::off;
+    float speechPower = 0.0f; // the mean square that the floor is compared with
+    NoiseEstimate noise;      // Auto's
+    int heardSamples = 0;     // Auto: up to the settling time, before which nothing is the room
+    int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
+};
+
 struct LevellerState
 {
     float envelope = 0.0f;    // linear amplitude
     float gainDb = 0.0f;      // the boost
-    // The mean square that the floor is compared with; it starts at full scale, so that
-    // its rise from nothing is not taken for the room.
-    float speechPower = NoiseEstimate::unheard;
-    NoiseEstimate noise;      // Auto's
-    int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
+    LevellerPause pause;
 };
 
 // Levels channel 0, or channels 0 and 1 linked; further channels pass unchanged. Per sample:

@@ -26,6 +26,15 @@ juce::ValueTree parameterValuesOnly (const juce::ValueTree& state, juce::AudioPr
     return values;
 }
 
+// Every parameter of the first release, and none that came later: a state that release saved.
+bool isWholeFirstReleaseState (const juce::ValueTree& state)
+{
+    for (const auto* id : TorvoParameters::allIds)
+        if (state.getChildWithProperty ("id", id).isValid() == TorvoParameters::isLaterThanFirstRelease (id))
+            return false;
+    return true;
+}
+
 void writeStateBlock (const juce::ValueTree& state, juce::MemoryBlock& destData)
 {
     if (const auto xml = state.createXml())
@@ -68,15 +77,17 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     foreignStateChildren.takeFrom (restored);
 
     // A parameter the saved state does not mention keeps its current value, but for one
-    // that came after the first release: a state from before it was made without it, so it
-    // opens at its default, which sounds as that release did.
+    // that came after the first release in a whole state of that release: that was made
+    // without it, so it opens at its default, which sounds as that release did.
     // Left alone, the tree would re-read its default when it appends the missing child.
+    const auto fromFirstRelease = isWholeFirstReleaseState (restored);
     for (auto* param : getParameters())
     {
         const auto& ranged = *static_cast<juce::RangedAudioParameter*> (param);
         const auto& id = ranged.paramID;
-        const auto value = TorvoParameters::isLaterThanFirstRelease (id) ? ranged.convertFrom0to1 (ranged.getDefaultValue())
-                                                                         : parameters.getRawParameterValue (id)->load();
+        const auto value = fromFirstRelease && TorvoParameters::isLaterThanFirstRelease (id)
+                               ? ranged.convertFrom0to1 (ranged.getDefaultValue())
+                               : parameters.getRawParameterValue (id)->load();
 
         if (! restored.getChildWithProperty ("id", id).isValid())
             restored.appendChild (juce::ValueTree (TorvoParameters::valueType, { { "id", id }, { "value", value } }), nullptr);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The ports of torvo-one.ttl, by index: the same for the mono and the stereo plug-in up to
-// the audio, which comes last.
+// the audio; the floor's port, which came later, follows the audio.
 namespace Lv2Ports
 {
     // The parameters, in the processor's parameter order, each in its plain unit: the first
@@ -27,6 +27,6 @@ namespace Lv2Ports
     // The parameter whose port this is; parameterCount for a port of no parameter.
     constexpr uint32_t parameterOfPort (uint32_t port, int channels)
     {
-        return port < floorParameter ? port : port == floor (channels) ? floorParameter : parameterCount;
+        return port < enabled ? port : port == floor (channels) ? floorParameter : parameterCount;
     }
 }

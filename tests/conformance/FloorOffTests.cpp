@@ -1,4 +1,3 @@
-#include "presets/FactoryPresets.h"
 #include "support/Fingerprints.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +26,18 @@ std::string hex (std::uint64_t h)
 }
 
 // With FLOOR at its default, Off, the plug-in renders every sample and publishes every level
-// as the release before it did, at the defaults and with each factory preset's other values,
-// in mono and stereo.
+// as the release before it did, at the defaults and with the factory presets' other values
+// as they were when the floor came, in mono and stereo.
 TEST (FloorOff, RendersAsTheFirstReleaseDid)
 {
     const auto expected = firstReleaseFingerprints();
-    std::vector<std::pair<std::string, std::vector<const char*>>> settings { { "defaults", {} } };
-    for (const auto& preset : factoryPresets)
-    {
-        std::vector<const char*> texts (preset.values.begin(), preset.values.end());
-        ASSERT_EQ (juce::String (texts.back()), "Auto");
-        texts.back() = "Off";
-        settings.push_back ({ preset.name, texts });
-    }
+    const std::pair<std::string, std::vector<const char*>> settings[] = {
+        { "defaults", {} },
+        { "Interview", { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Off" } },
+        { "Narration", { "0", "15", "-24", "-18", "Hard", "Fast", "Slow", "0", "Off" } },
+        { "Voice-over", { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6", "Off" } },
+        { "Gentle", { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Off" } },
+    };
 
     for (const auto& [name, texts] : settings)
         for (const auto channels : { 1, 2 })

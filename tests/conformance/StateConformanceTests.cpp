@@ -25,7 +25,8 @@ void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
 TEST (Conformance, EveryParameterIsRestoredWithinItsStep)
 {
     // 0.1 dB over each float range, one choice of each choice list.
-    const float normalisedSteps[] = { 0.1f / 24.0f, 0.1f / 18.0f, 0.1f / 36.0f, 0.1f / 48.0f, 0.5f, 1.0f, 1.0f, 0.1f / 24.0f };
+    const float normalisedSteps[] = { 0.1f / 24.0f, 0.1f / 18.0f, 0.1f / 36.0f, 0.1f / 48.0f, 0.5f, 1.0f, 1.0f, 0.1f / 24.0f, 0.1f / 60.0f };
+    constexpr int parameterCount = (int) std::size (normalisedSteps);
 
     auto plugin = loadHostedPlugin();
     ASSERT_NE (plugin, nullptr);
@@ -35,14 +36,14 @@ TEST (Conformance, EveryParameterIsRestoredWithinItsStep)
     for (int round = 0; round < 20; ++round)
     {
         std::vector<float> saved;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < parameterCount; ++i)
         {
             params[i]->setValueNotifyingHost (round == 0 ? 0.0f : round == 1 ? 1.0f : random.nextFloat());
             saved.push_back (params[i]->getValue());
         }
         const auto block = stateOf (*plugin);
 
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < parameterCount; ++i)
             params[i]->setValueNotifyingHost (random.nextFloat());
 
         auto other = loadHostedPlugin();
@@ -50,7 +51,7 @@ TEST (Conformance, EveryParameterIsRestoredWithinItsStep)
         for (auto* target : { plugin.get(), other.get() })
         {
             restore (*target, block);
-            for (size_t i = 0; i < 8; ++i)
+            for (size_t i = 0; i < (size_t) parameterCount; ++i)
                 EXPECT_NEAR (target->getParameters()[(int) i]->getValue(), saved[i], normalisedSteps[i]) << "round " << round << ", parameter " << i;
         }
     }
@@ -61,7 +62,7 @@ TEST (Conformance, StateAfterARestoreIsByteIdentical)
     auto plugin = loadHostedPlugin();
     ASSERT_NE (plugin, nullptr);
     auto& params = plugin->getParameters();
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         params[i]->setValueNotifyingHost (0.37f + 0.05f * (float) i);
     const auto first = stateOf (*plugin);
 

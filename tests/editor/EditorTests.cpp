@@ -225,15 +225,18 @@ TEST_F (EditorFixture, ThresholdLinesAreDashedAtTheirLevels)
     EXPECT_FALSE (isTinted (image.getPixelAt (64, 500), juce::Colour (0xffe8e8e8)));
 }
 
-// The floor the leveller uses, while it has one, as a dashed line with its name; none at
-// Off, where the editor is the release before it (FloorOffTests).
+// The floor the leveller uses, while it has one, as a dashed line with its name and level;
+// none at Off, where the editor is the release before it (FloorOffTests).
 TEST_F (EditorFixture, TheFloorIsADashedLineWithItsNameWhileItIsOn)
 {
     const juce::Colour floorBlue (0xff6aa0e0);
-    struct Case { float publishedDb; bool shown; };
-    for (const auto c : { Case { -42.0f, true }, Case { -std::numeric_limits<float>::infinity(), false } })
+    // A level is drawn as set, with or without audio; Auto where the leveller found the room.
+    struct Case { float setting, publishedDb; bool shown; };
+    const auto none = -std::numeric_limits<float>::infinity();
+    for (const auto c : { Case { -42.0f, none, true }, Case { -20.0f, -42.2f, true }, Case { -80.0f, -42.0f, false } })
     {
-        SCOPED_TRACE (c.publishedDb);
+        SCOPED_TRACE (c.setting);
+        setPlain (processor, "FLOOR", c.setting);
         processor.meterFloor = c.publishedDb;
         entries (1);
         const auto image = render();
@@ -276,23 +279,31 @@ TEST_F (EditorFixture, TheFloorsMenuSetsOffAutoOrALevel)
     }
 }
 
-// A set level's line can be dragged: four pixels are a decibel.
+// A set level's line can be dragged: four pixels down are a decibel less, from the level
+// it had, also for a level below the graph, whose line runs along its bottom.
 TEST_F (EditorFixture, TheFloorsLineCanBeDraggedToAnotherLevel)
 {
-    setPlain (processor, "FLOOR", -42.0f);
     auto& control = EditorInspector::floorControl (*editor);
     const auto at = [&] (float editorY) { return juce::Point<float> (300.0f, editorY) - control.getPosition().toFloat(); };
-    const auto event = [&] (juce::Point<float> position, juce::Point<float> downAt)
+    const auto event = [&] (float y, float downAtY)
     {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at (y),
                                  juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &control, &control, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), 1, true);
+                                 &control, &control, juce::Time::getCurrentTime(), at (downAtY), juce::Time::getCurrentTime(), 1, true);
     };
 
-    control.mouseDown (event (at (489.0f), at (489.0f)));
-    control.mouseDrag (event (at (512.0f), at (489.0f)));
-    control.mouseUp (event (at (512.0f), at (489.0f)));
-    EXPECT_NEAR (plainValue (processor, "FLOOR"), -48.0f, 0.05f);
+    struct Case { float level, pressY, releaseY, expected; };
+    for (const auto c : { Case { -42.0f, 489.0f, 513.0f, -48.0f }, Case { -70.0f, 559.0f, 519.0f, -60.0f },
+                          Case { -30.0f, 440.0f, 0.0f, -20.1f } })
+    {
+        SCOPED_TRACE (c.level);
+        setPlain (processor, "FLOOR", c.level);
+        control.mouseDown (event (c.pressY, c.pressY));
+        EXPECT_FLOAT_EQ (plainValue (processor, "FLOOR"), c.level) << "a press alone moves nothing";
+        control.mouseDrag (event (c.releaseY, c.pressY));
+        control.mouseUp (event (c.releaseY, c.pressY));
+        EXPECT_NEAR (plainValue (processor, "FLOOR"), c.expected, 0.01f);
+    }
 }
 
 TEST_F (EditorFixture, TracesEndAtTheirNewestEntryAndClampToTheEdges)

@@ -29,7 +29,7 @@ const Setting changedSettings[] = {
     { "low_threshold", "-30.0", -30.0f },   { "comp_threshold", "-20.0", -20.0f },
     { "comp_ratio", "Hard", 1.0f },         { "comp_attack", "Slow", 1.0f },
     { "comp_release", "Slow", 1.0f },       { "makeup_gain", "-2.0", -2.0f },
-    { "floor", "Auto", -20.0f },
+    { "floor", "-50.0", -50.0f },
 };
 // The settings a project of 1.2.0 can hold: all but the floor.
 constexpr size_t firstReleaseSettings = 8;
@@ -161,7 +161,7 @@ TEST_F (Lv2Processing, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
         { "makeup_gain", 40.0f, 12.0f },    { "makeup_gain", -40.0f, -12.0f },  { "comp_ratio", 7.0f, 2.0f },
         { "comp_ratio", -3.0f, 0.0f },      { "comp_attack", 0.7f, 1.0f },      { "makeup_gain", nan, -2.0f },
         { "makeup_gain", infinity, -2.0f }, { "low_gain", -infinity, 12.0f },   { "floor", -200.0f, -80.0f },
-        { "floor", 0.0f, -20.0f },          { "floor", nan, -20.0f },
+        { "floor", 0.0f, -20.0f },          { "floor", nan, -50.0f },
     };
 
     // The changed settings for a block, then one value changed.

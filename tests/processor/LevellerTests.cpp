@@ -159,10 +159,15 @@ TEST_F (LevellerFixture, ThirdChannelLeavesTheStageUnchanged)
 
 TEST_F (LevellerFixture, OutputDoesNotDependOnTheBlockSize)
 {
-    prepare (2);
     const auto in = speechLikeSignal (2, 48000.0, 6.0);
-    const auto small = render (p, in, 64);
-    prepare (2);
-    const auto large = render (p, in, 1024);
-    EXPECT_LT (maxAbsDifference (small, large), 1e-6f);
+    for (const auto floor : { -80.0f, -50.0f, -20.0f })
+    {
+        SCOPED_TRACE (floor);
+        setPlain (p, "FLOOR", floor);
+        prepare (2);
+        const auto small = render (p, in, 64);
+        prepare (2);
+        const auto large = render (p, in, 1024);
+        EXPECT_LT (maxAbsDifference (small, large), 1e-6f);
+    }
 }

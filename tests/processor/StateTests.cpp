@@ -64,6 +64,7 @@ void setAllAwayFromDefaults (TorvoAudioProcessor& p)
     setPlain (p, "COMP_ATTACK", 1.0f);
     setPlain (p, "COMP_RELEASE", 1.0f);
     setPlain (p, "MAKEUP_GAIN", -4.0f);
+    setPlain (p, "FLOOR", -45.5f);
 }
 }
 
@@ -117,7 +118,7 @@ TEST (State, RoundTripRestoresEveryParameter)
     EXPECT_EQ (plainValues (p), expected);
 }
 
-TEST (State, PartialStateChangesOnlyWhatItNamesAndSavesAllEight)
+TEST (State, PartialStateChangesOnlyWhatItNamesAndSavesAll)
 {
     TorvoAudioProcessor p;
     setAllAwayFromDefaults (p);
@@ -337,7 +338,7 @@ TEST (State, FirstReleaseBlockStillRestoresWithFloorOffAndIsWrittenWithFloorAdde
     const auto firstReleaseText = textOf (fixture);
     const auto floorAt = firstReleaseText.indexOf (R"(<PARAM id="INPUT_GAIN")");
     ASSERT_GT (floorAt, 0);
-    EXPECT_EQ (save (fresh), envelope (firstReleaseText.substring (0, floorAt) + R"(<PARAM id="FLOOR" value="-80.0"/>)"
+    EXPECT_EQ (save (fresh), envelope (firstReleaseText.substring (0, floorAt) + R"(<PARAM id="FLOOR" value="-45.5"/>)"
                                        + firstReleaseText.substring (floorAt)));
 }
 
@@ -347,8 +348,8 @@ TEST (State, FirstReleaseRulesRestoreANewStateWithItsEightValues)
 {
     TorvoAudioProcessor p;
     setAllAwayFromDefaults (p);
-    setPlain (p, "FLOOR", -45.0f);
-    const auto xml = parseStateBlock (save (p).getData(), (int) save (p).getSize());
+    const auto block = save (p);
+    const auto xml = parseStateBlock (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
 
     FirstReleaseParameters firstRelease;
@@ -356,5 +357,5 @@ TEST (State, FirstReleaseRulesRestoreANewStateWithItsEightValues)
     for (size_t i = 0; i < 8; ++i)
         EXPECT_FLOAT_EQ (firstRelease.tree.getRawParameterValue (TorvoParameters::allIds[i])->load(), plainValues (p)[i])
             << TorvoParameters::allIds[i];
-    EXPECT_EQ (firstRelease.tree.copyState().getChildWithProperty ("id", "FLOOR")["value"].toString(), "-45.0");
+    EXPECT_EQ (firstRelease.tree.copyState().getChildWithProperty ("id", "FLOOR")["value"].toString(), "-45.5");
 }

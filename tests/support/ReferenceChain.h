@@ -24,12 +24,7 @@ public:
         rate = sampleRate;
         envelope = 0.0f;
         boostDb = 0.0f;
-        speechPower = 1.0f;
-        noiseStretches.assign (8, 1.0f);
-        noiseCurrent = 1.0f;
-        stretchIndex = 0;
-        stretchSamples = 0;
-        pausedSamples = 0;
+        resetPause (0);
         const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) blockSize, (juce::uint32) channels };
         compressor.prepare (spec);
         makeup.prepare (spec);
@@ -69,6 +64,9 @@ public:
         const auto cRelease = coefficient (0.7 + (0.09 - 0.7) * w);
         const auto cGain = coefficient (0.03 + (0.002 - 0.03) * w);
         const auto withFloor = s.floorDb > -80.0f, automatic = s.floorDb >= -20.0f;
+        // Off, a level or Auto: a change of these starts the pause's tracking anew.
+        if (const auto mode = withFloor ? (automatic ? 2 : 1) : 0; mode != floorMode)
+            resetPause (mode);
         const auto fixedFloor = (float) std::pow (10.0, s.floorDb / 10.0);
         const auto cSpeech = coefficient (0.005), cRelax = coefficient (0.2);
         const auto fs = rate > 0.0 ? rate : 44100.0;
@@ -94,7 +92,13 @@ public:
             {
                 speechPower += (x * x - speechPower) * cSpeech;
                 auto floorPower = fixedFloor;
-                if (automatic)
+                // Auto takes the room from the mean square once it has settled, 20 ms on.
+                if (automatic && heardSamples < (int) (0.02 * fs))
+                {
+                    ++heardSamples;
+                    floorPower = 1.0e-3f;
+                }
+                else if (automatic)
                 {
                     noiseCurrent = std::min (noiseCurrent, speechPower);
                     if (++stretchSamples == stretchLength)
@@ -163,10 +167,21 @@ private:
 
     double rate = 44100.0;
     float envelope = 0.0f, boostDb = 0.0f;
-    float speechPower = 1.0f, noiseCurrent = 1.0f;
+    void resetPause (int mode)
+    {
+        floorMode = mode;
+        speechPower = 0.0f;
+        noiseStretches.assign (8, 1.0f);
+        noiseCurrent = 1.0f;
+        stretchIndex = 0;
+        stretchSamples = heardSamples = pausedSamples = 0;
+    }
+
+    int floorMode = 0;
+    float speechPower = 0.0f, noiseCurrent = 1.0f;
     std::vector<float> noiseStretches = std::vector<float> (8, 1.0f);
     size_t stretchIndex = 0;
-    int stretchSamples = 0, pausedSamples = 0;
+    int stretchSamples = 0, heardSamples = 0, pausedSamples = 0;
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Gain<float> makeup;
 };

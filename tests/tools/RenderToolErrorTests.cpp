@@ -45,7 +45,7 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "unknown parameter 'LOUDNESS'; known: INPUT_GAIN, LOW_GAIN, LOW_THRESHOLD, COMP_THRESHOLD, "
           "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN, FLOOR", 2 },
         { voice.getFullPathName(), { "--set", "FLOOR=quiet" }, output.getFullPathName(),
-          "FLOOR needs Off, Auto, a number, not 'quiet'", 2 },
+          "FLOOR needs Off, Auto, or a number, not 'quiet'", 2 },
         { voice.getFullPathName(), { "--set", "FLOOR=-95" }, output.getFullPathName(),
           "FLOOR must lie within -79.9 .. -20.1, not -95", 2 },
         { voice.getFullPathName(), { "--set", "LOW_THRESHOLD=-60" }, output.getFullPathName(),

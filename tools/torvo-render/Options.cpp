@@ -78,7 +78,7 @@ const FactoryPreset& parsePreset (const juce::String& name)
     return *preset;
 }
 
-// A preset is its eight values, set before any --set, which then overrides single values.
+// A preset is its values, set before any --set, which then overrides single values.
 std::vector<ParameterSetting> presetSettings (const FactoryPreset& preset)
 {
     std::vector<ParameterSetting> settings;

@@ -68,7 +68,7 @@ float numberValue (juce::AudioProcessorParameter& param, const ParameterSetting&
     const auto value = plainNumber (setting.value);
 
     if (! value)
-        badValue (setting.id + " needs " + names + "a number, not '" + setting.value + "'");
+        badValue (setting.id + " needs " + names + (names.isEmpty() ? "" : "or ") + "a number, not '" + setting.value + "'");
     if (! min || ! max || *value < *min || *value > *max)
         badValue (setting.id + " must lie within " + juce::String (min.value_or (0.0), 1) + " .. " + juce::String (max.value_or (0.0), 1)
                   + ", not " + setting.value);
