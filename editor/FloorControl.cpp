@@ -20,7 +20,7 @@ FloorControl::FloorControl (juce::RangedAudioParameter& floorParameter)
 
 juce::PopupMenu FloorControl::menu()
 {
-    const auto current = floor.convertFrom0to1 (floor.getValue());
+    const auto current = level();
     const auto item = [this, current] (const juce::String& text, float value)
     {
         juce::PopupMenu::Item i (text);
