@@ -18,10 +18,19 @@ if [ "${1:-}" = --uninstall ]; then
       echo "Removed $target"
     fi
   done
+  removed=0
   for preset in "$here/VST3 Presets/"*.vstpreset; do
-    rm -f "$presets/$(basename "$preset")"
+    installed="$presets/$(basename "$preset")"
+    # Only what the install put there: a preset of the user's own saved under a factory
+    # name stays.
+    if [ -f "$installed" ] && cmp -s "$preset" "$installed"; then
+      rm -f "$installed"
+      removed=$((removed + 1))
+    fi
   done
-  echo "Removed the factory presets from $presets"
+  if [ "$removed" -gt 0 ]; then
+    echo "Removed $removed factory presets from $presets"
+  fi
   rmdir "$presets" "$(dirname "$presets")" "$HOME/.vst3/presets" 2>/dev/null || true
   exit 0
 fi

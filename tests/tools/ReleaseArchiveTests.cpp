@@ -123,13 +123,23 @@ TEST_F (RenderToolTest, ReleaseArchiveInstallsIntoAHomeAndBothBundlesRenderTheSa
         EXPECT_EQ (std::memcmp (lv2Output.getReadPointer (c), vst3Output.getReadPointer (c),
                                 sizeof (float) * (size_t) lv2Output.getNumSamples()), 0) << "channel " << c;
 
-    // Uninstalling removes what the install put there, and nothing of the others'.
+    // Uninstalling removes what the install put there, and nothing of the others': not a
+    // preset the user saved over a factory one's name either. Run again, it has nothing to say.
+    const auto usersOwn = presets.getLast();
+    ASSERT_TRUE (usersOwn.replaceWithText ("the user's own settings"));
     const auto uninstalled = install ({ "--uninstall" });
     ASSERT_EQ (uninstalled.exitCode, 0) << uninstalled.out << uninstalled.err;
+    EXPECT_TRUE (uninstalled.out.contains ("Removed " + juce::String (presets.size() - 1) + " factory presets")) << uninstalled.out;
     auto ours = presets;
+    ours.removeLast();
     ours.addArray ({ vst3, lv2, home.getChildFile (".local/bin/torvo-render") });
     for (const auto& gone : ours)
         EXPECT_FALSE (gone.exists()) << gone.getFullPathName();
     for (const auto& file : others)
         EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+    EXPECT_EQ (usersOwn.loadFileAsString(), "the user's own settings");
+
+    const auto again = install ({ "--uninstall" });
+    ASSERT_EQ (again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ (again.out, "");
 }
