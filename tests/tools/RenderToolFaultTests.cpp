@@ -6,6 +6,7 @@
 #include <csignal>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -55,7 +56,7 @@ TEST_F (RenderToolTest, FileNamesInUtf8AreFound)
     EXPECT_TRUE (run.out.contains (output.getFullPathName())) << run.out;
 }
 
-TEST_F (RenderToolTest, SigintAndSigtermRemoveTheUnfinishedOutputAndGiveTheShellsExitCode)
+TEST_F (RenderToolTest, SigintSigtermAndSighupRemoveTheUnfinishedOutputAndGiveTheShellsExitCode)
 {
     // Long enough that the render is still going when the signal comes.
     const auto input = dir.getChildFile ("long.wav");
@@ -63,19 +64,39 @@ TEST_F (RenderToolTest, SigintAndSigtermRemoveTheUnfinishedOutputAndGiveTheShell
     quiet.clear();
     writeSound (input, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet, 48000.0);
 
-    for (const auto& [signal, exitCode] : { std::pair { SIGINT, 130 }, std::pair { SIGTERM, 143 } })
+    for (const auto& [signal, exitCode] : { std::pair { SIGINT, 130 }, std::pair { SIGTERM, 143 }, std::pair { SIGHUP, 129 } })
     {
         SCOPED_TRACE (signal);
         const auto output = dir.getChildFile ("long-out.wav");
+        // The file in progress is hidden and ends in no audio extension.
         const auto tempFileExists = [this]
         {
-            return ! dir.findChildFiles (juce::File::findFiles, false, "long-out_temp*").isEmpty();
+            return ! dir.findChildFiles (juce::File::findFiles, false, ".long-out.wav.partial-*").isEmpty();
         };
 
         const auto run = runAndSignal ({ tool, "--bundle", bundle, input.getFullPathName(), output.getFullPathName() },
                                        signal, tempFileExists);
         EXPECT_EQ (run.exitCode, exitCode) << run.err;
         EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "only the input is left";
+    }
+}
+
+// An output is made as every tool makes a new file: the user's umask decides who may read
+// and write it.
+TEST_F (RenderToolTest, OutputsTakeTheirPermissionsFromTheUmask)
+{
+    const auto input = writeSpeech ("voice.wav", 1, 48000.0, 1.0);
+    struct Case { const char* umask; mode_t mode; };
+    for (const auto& c : { Case { "002", 0664 }, Case { "022", 0644 }, Case { "077", 0600 } })
+    {
+        SCOPED_TRACE (c.umask);
+        const auto output = dir.getChildFile (juce::String ("out-") + c.umask + ".wav");
+        const auto run = runProgram ({ "sh", "-c", juce::String ("umask ") + c.umask + "; exec \"$0\" \"$@\"", tool, "--bundle", bundle,
+                                       input.getFullPathName(), output.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        struct stat info {};
+        ASSERT_EQ (::stat (output.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, c.mode);
     }
 }
 
@@ -150,7 +171,7 @@ TEST_F (RenderToolTest, AStoppedBatchReportsTheFilesItFinished)
     const auto run = runAndSignal ({ tool, "--bundle", bundle, "--jobs", "1", "--block", "64", "--output-dir", out.getFullPathName(),
                                      "--report-json", report.getFullPathName(), first.getFullPathName(),
                                      second.getFullPathName(), longFile.getFullPathName() },
-                                   SIGINT, [&] { return ! out.findChildFiles (juce::File::findFiles, false, "long_temp*").isEmpty(); });
+                                   SIGINT, [&] { return ! out.findChildFiles (juce::File::findFiles, false, ".long.wav.partial-*").isEmpty(); });
     EXPECT_EQ (run.exitCode, 130) << run.err;
 
     const auto files = juce::JSON::parse (report)["files"];

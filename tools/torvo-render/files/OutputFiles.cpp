@@ -21,11 +21,12 @@ juce::String systemReason()
     return std::strerror (errno);
 }
 
+// Hidden, and ending in no audio extension: whatever stops the tool (a kill, a crash), the
+// file it leaves is taken for a take by no glob and no player.
 juce::File unusedTempBeside (const juce::File& target)
 {
-    return target.getSiblingFile (target.getFileNameWithoutExtension() + "_temp"
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
-                                  + target.getFileExtension());
+    return target.getSiblingFile ("." + target.getFileName() + ".partial-"
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
 }
 } // namespace
 
@@ -58,7 +59,8 @@ PendingOutput::PendingOutput (const juce::File& target) : finalFile (target)
     for (int attempt = 0; attempt < 10 && temp == juce::File(); ++attempt)
     {
         const auto candidate = unusedTempBeside (target);
-        const auto fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        // As every tool's new file: the user's umask decides who may read and write it.
+        const auto fd = ::open (candidate.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0)
         {
             ::close (fd);

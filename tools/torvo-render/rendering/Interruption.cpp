@@ -28,7 +28,9 @@ void watchForSignals()
     while (::read (signalPipe[0], &signal, 1) != 1)
         ;
 
-    const auto* name = signal == SIGINT ? "\ntorvo-render: interrupted (SIGINT)\n" : "\ntorvo-render: terminated (SIGTERM)\n";
+    const auto* name = signal == SIGINT   ? "\ntorvo-render: interrupted (SIGINT)\n"
+                       : signal == SIGHUP ? "\ntorvo-render: hung up (SIGHUP)\n"
+                                          : "\ntorvo-render: terminated (SIGTERM)\n";
     [[maybe_unused]] const auto written = ::write (STDERR_FILENO, name, std::strlen (name));
 
     {
@@ -80,6 +82,7 @@ void stopCleanlyOnSignals()
     action.sa_handler = onSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction (SIGINT, &action, nullptr);
-    sigaction (SIGTERM, &action, nullptr);
+    // A closed terminal or a dropped ssh session ends the run as a kill does.
+    for (const auto signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaction (signal, &action, nullptr);
 }
