@@ -2,6 +2,8 @@
 // own exit code, and no output written or touched.
 #include "tools/RenderToolSupport.h"
 
+#include <sys/stat.h>
+
 namespace
 {
 juce::StringArray listing (const juce::File& dir)
@@ -24,6 +26,8 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
     ASSERT_TRUE (dir.getChildFile ("empty-folder.wav").createDirectory());
     ASSERT_TRUE (dir.getChildFile ("full-folder.wav").createDirectory());
     ASSERT_TRUE (dir.getChildFile ("full-folder.wav").getChildFile ("take1.wav").replaceWithText ("kept"));
+    ASSERT_EQ (::mkfifo (dir.getChildFile ("pipe.wav").getFullPathName().toRawUTF8(), 0644), 0);
+    ASSERT_EQ (::mkfifo (dir.getChildFile ("pipe.json").getFullPathName().toRawUTF8(), 0644), 0);
     const auto output = dir.getChildFile ("out.wav");
     const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
 
@@ -71,6 +75,10 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "cannot write " + path ("no-such-folder/out.wav") + ": its folder " + path ("no-such-folder") + " does not exist", 5 },
         { voice.getFullPathName(), {}, path ("empty-folder.wav"), "cannot write " + path ("empty-folder.wav") + ": it is a folder", 5 },
         { voice.getFullPathName(), {}, path ("full-folder.wav"), "cannot write " + path ("full-folder.wav") + ": it is a folder", 5 },
+        // A reader waiting at a pipe would see it replaced by a file.
+        { voice.getFullPathName(), {}, path ("pipe.wav"), "cannot write " + path ("pipe.wav") + ": it is not a regular file", 5 },
+        { voice.getFullPathName(), { "--report-json", path ("pipe.json") }, output.getFullPathName(),
+          "cannot write " + path ("pipe.json") + ": it is not a regular file", 5 },
         { voice.getFullPathName(), {}, path ("out.mp3"), "the output " + path ("out.mp3") + " must end in .wav or .flac", 2 },
         { voice.getFullPathName(), { "--bits", "32" }, path ("out.flac"), "FLAC holds 16 or 24 bits, not 32", 2 },
         { voice.getFullPathName(), { "--plot", path ("no-such-folder/plot.png") }, output.getFullPathName(),

@@ -118,7 +118,7 @@ void checkNothingIsOverwritten (const Options& options)
             refuse (juce::String (earlier->second) + " and " + side.option + " both name " + side.file.getFullPathName());
         earlierSides.emplace (key, side.option);
 
-        if (hasAudioExtension (side.file) || (side.file.existsAsFile() && holdsAudio (side.file)))
+        if (hasAudioExtension (side.file) || (side.file.existsAsFile() && isRegularFileOrAbsent (side.file) && holdsAudio (side.file)))
             refuse (juce::String (side.option) + " would write over the audio file " + side.file.getFullPathName());
     }
 }

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -36,10 +37,19 @@ void cannotWrite (const juce::File& target, const juce::String& why)
                      ("cannot write " + target.getFullPathName() + (why.isEmpty() ? "" : ": " + why)).toStdString());
 }
 
+bool isRegularFileOrAbsent (const juce::File& file)
+{
+    struct stat info {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || S_ISREG (info.st_mode);
+}
+
 void checkCanWrite (const juce::File& target)
 {
     if (target.isDirectory())
         cannotWrite (target, "it is a folder");
+    // A pipe or a device would be replaced by a file at the end, its reader left waiting.
+    if (! isRegularFileOrAbsent (target))
+        cannotWrite (target, "it is not a regular file");
     const auto folder = target.getParentDirectory();
     if (! folder.exists())
         cannotWrite (target, "its folder " + folder.getFullPathName() + " does not exist");

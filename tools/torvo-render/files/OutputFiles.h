@@ -8,13 +8,18 @@ void writeWhole (const juce::File& target, const juce::MemoryBlock& data);
 void writePng (const juce::File& target, const juce::Image&);
 
 // Fails early, before any work, when the target's folder is missing or read-only, or
-// the target is itself a folder (which is left as it is).
+// the target is itself a folder, a pipe or a device (which is left as it is).
 void checkCanWrite (const juce::File& target);
+
+// False for a pipe, a device or a folder, which reading could block or which no output
+// may replace.
+bool isRegularFileOrAbsent (const juce::File&);
 
 [[noreturn]] void cannotWrite (const juce::File& target, const juce::String& why = {});
 
 // A temporary file beside its target, renamed over the target by commit() and removed
-// if the run ends before that: by an error, or by SIGINT or SIGTERM (see Interruption.h).
+// if the run ends before that: by an error, or by SIGINT, SIGTERM or SIGHUP (see
+// Interruption.h).
 class PendingOutput final
 {
 public:
