@@ -40,6 +40,8 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
     };
     const Case cases[] {
         { path ("missing.wav"), {}, output.getFullPathName(), "input " + path ("missing.wav") + ": no such file", 3 },
+        { "", {}, output.getFullPathName(), "an empty path names no file", 2 },
+        { voice.getFullPathName(), { "--report-json", "" }, output.getFullPathName(), "an empty path names no file", 2 },
         { path ("folder.wav"), {}, output.getFullPathName(), "input " + path ("folder.wav") + ": cannot read it", 3 },
         { notes.getFullPathName(), {}, output.getFullPathName(),
           "input " + notes.getFullPathName() + ": not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)", 3 },

@@ -96,7 +96,13 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
     const FactoryPreset* preset = nullptr;
     auto formatGiven = false;
     ArgumentReader reader (args);
-    const auto path = [&] (const juce::String& text) { return workingDir.getChildFile (text); };
+    // An empty text would name the working folder.
+    const auto path = [&] (const juce::String& text)
+    {
+        if (text.isEmpty())
+            badArgument ("an empty path names no file");
+        return workingDir.getChildFile (text);
+    };
 
     while (! reader.done())
     {
