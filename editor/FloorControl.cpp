@@ -83,6 +83,5 @@ float FloorControl::level() const
 
 bool FloorControl::isOnLine (juce::Point<float> position) const
 {
-    const auto isLevel = level() > TorvoParameters::floorOffDb && level() < TorvoParameters::floorAutoDb;
-    return isLevel && std::abs (HistoryGraph::yForLevel (level()) - (float) getY() - position.y) <= grabDistance;
+    return TorvoParameters::isFloorLevel (level()) && std::abs (HistoryGraph::yForLevel (level()) - (float) getY() - position.y) <= grabDistance;
 }

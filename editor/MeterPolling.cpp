@@ -40,9 +40,9 @@ void TorvoAudioProcessorEditor::timerCallback()
 float TorvoAudioProcessorEditor::shownFloorDb() const
 {
     const auto setting = audioProcessor.parameters.getRawParameterValue (TorvoParameters::floor)->load();
+    if (TorvoParameters::isFloorLevel (setting))
+        return setting;
     if (setting <= TorvoParameters::floorOffDb)
         return -std::numeric_limits<float>::infinity();
-    if (setting < TorvoParameters::floorAutoDb)
-        return setting;
     return std::round (audioProcessor.meterFloor.load() * 2.0f) * 0.5f;
 }

@@ -20,6 +20,9 @@ namespace TorvoParameters
     // follows the recording's own noise.
     inline constexpr float floorOffDb = -80.0f, floorAutoDb = -20.0f;
 
+    // True for a FLOOR value that is a level, neither Off nor Auto.
+    inline bool isFloorLevel (float db) { return db > floorOffDb && db < floorAutoDb; }
+
     // The type of the parameter tree, and the root tag of the saved state.
     inline constexpr const char* stateType = "PARAMS";
 
