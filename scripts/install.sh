@@ -39,4 +39,6 @@ case ":$PATH:" in
 esac
 
 echo "Rendering the spoken-word demo through $bundle"
+# The build tree's demo folder is this script's own: each run starts it afresh.
+rm -rf "$PWD/build/demo"
 "$renderer" --bundle "$bundle" --demo-dir "$PWD/build/demo"

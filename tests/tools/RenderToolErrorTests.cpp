@@ -116,6 +116,16 @@ TEST_F (RenderToolTest, NothingItWritesReplacesAnInputAnOutputOrAnAudioFile)
     ASSERT_TRUE (voice.createSymbolicLink (dir.getChildFile ("link.wav"), true));
     ASSERT_TRUE (voice.createSymbolicLink (dir.getChildFile ("report.json"), true));
     const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
+    // A user's takes under the names the demo writes.
+    ASSERT_TRUE (dir.getChildFile ("demo-in").createDirectory());
+    ASSERT_TRUE (dir.getChildFile ("demo-out").createDirectory());
+    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-in/speech.wav")));
+    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-out/speech-torvo.wav")));
+    // A user's takes under the names the demo writes.
+    ASSERT_TRUE (dir.getChildFile ("demo-in").createDirectory());
+    ASSERT_TRUE (dir.getChildFile ("demo-out").createDirectory());
+    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-in/speech.wav")));
+    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-out/speech-torvo.wav")));
 
     struct Case
     {
@@ -140,6 +150,10 @@ TEST_F (RenderToolTest, NothingItWritesReplacesAnInputAnOutputOrAnAudioFile)
           "--plot and --editor-picture both name " + path ("picture.png") },
         { { "--save-state", path ("kept.wav"), path ("voice.wav"), path ("out.wav") },
           "--save-state would write over the audio file " + path ("kept.wav") },
+        { { "--demo-dir", path ("demo-in") },
+          path ("demo-in/speech.wav") + " was not made by the demo, which never writes over it; give the demo another folder with --demo-dir" },
+        { { "--demo-dir", path ("demo-out") },
+          path ("demo-out/speech-torvo.wav") + " was not made by the demo, which never writes over it; give the demo another folder with --demo-dir" },
     };
 
     const auto contents = [this]

@@ -63,6 +63,12 @@ TEST_F (RenderToolTest, DemoOnATerminalShowsProgressPrintsItsFilesAndNarrowsTheL
     // Artwork, meters and the history graph, not an empty or black window.
     EXPECT_GT (distinctColours (editor), 500);
     EXPECT_GT (distinctColours (plot), 20);
+
+    // A second demo in the folder replaces the first one's files: it gets past that
+    // check, and no further with no plug-in to load.
+    const auto again = runProgram ({ tool, "--bundle", dir.getChildFile ("none.vst3").getFullPathName(),
+                                     "--demo-dir", dir.getFullPathName() });
+    EXPECT_EQ (again.exitCode, 4) << again.err;
 }
 
 TEST_F (RenderToolTest, SettingsMoveTheOutputTheExpectedWay)

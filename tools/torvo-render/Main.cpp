@@ -24,6 +24,7 @@ namespace
 Options demoOptions (Options options, const juce::File& workingDir)
 {
     const auto dir = options.demoDir != juce::File() ? options.demoDir : workingDir.getChildFile ("torvo-demo");
+    options.demo = true;
     options.input = dir.getChildFile ("speech.wav");
     options.output = dir.getChildFile ("speech-torvo.wav");
     if (options.plot == juce::File())
@@ -70,13 +71,16 @@ int run (const juce::StringArray& args)
         std::cout << helpText();
         return 0;
     }
-    const auto isDemo = options.isDemo();
-    if (isDemo)
+    if (options.asksForDemo())
         options = demoOptions (options, workingDir);
 
     checkNothingIsOverwritten (options);
-    if (isDemo)
+    if (options.demo)
+    {
+        checkDemoMayReplace (options.input);
+        checkDemoMayReplace (options.output);
         writeDemoInput (options.input);
+    }
 
     if (options.reportJson != juce::File())
         checkCanWrite (options.reportJson);

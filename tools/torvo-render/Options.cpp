@@ -258,7 +258,8 @@ Options:
   --bundle PATH          the Torvo-One.vst3 to load (default: the first found in
                            ~/.vst3, <prefix>/lib/vst3 beside this program,
                            /usr/local/lib/vst3, /usr/lib/vst3)
-  --demo-dir DIR         where the demo writes its files (default: ./torvo-demo)
+  --demo-dir DIR         where the demo writes its files (default: ./torvo-demo); it
+                           replaces its own files there, never audio it did not make
   -h, --help             show this text
 
 Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values,

@@ -34,9 +34,10 @@ struct Options
     juce::File loadState, saveState;
     juce::File plot, editorPicture;
     juce::File demoDir;
+    bool demo = false; // the demo's files: marked as its own, and replaced only if so marked
 
     bool isBatch() const { return outputDir != juce::File(); }
-    bool isDemo() const { return ! isBatch() && input == juce::File(); }
+    bool asksForDemo() const { return ! isBatch() && input == juce::File(); }
 };
 
 // Throws ToolError (bad arguments) with a message naming the offending argument.

@@ -140,6 +140,19 @@ OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, do
     sf_command (handle.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
+void OutputAudio::nameSoftware (const juce::String& software)
+{
+    sf_set_string (handle.get(), SF_STR_SOFTWARE, software.toRawUTF8());
+}
+
+juce::String softwareNamedIn (const juce::File& file)
+{
+    SF_INFO info {};
+    const SndfileHandle handle (sf_open (file.getFullPathName().toRawUTF8(), SFM_READ, &info));
+    const auto* software = handle != nullptr ? sf_get_string (handle.get(), SF_STR_SOFTWARE) : nullptr;
+    return software != nullptr ? juce::String::fromUTF8 (software) : juce::String();
+}
+
 void OutputAudio::toWhatIsWritten (float* samples, int count)
 {
     for (int i = 0; i < count; ++i)

@@ -68,6 +68,10 @@ Encoding encodingFor (const juce::String& container, int bits);
 // The container that the output's extension names (.wav or .flac).
 Encoding encodingForFile (const juce::File& output, int bits);
 
+// The program named in an audio file's header; empty when the file names none or is
+// no audio that libsndfile reads.
+juce::String softwareNamedIn (const juce::File&);
+
 // An audio file that appears at its path only when commit() is called.
 class OutputAudio final
 {
@@ -78,6 +82,8 @@ public:
     // sample that is not a number (NaN or infinite) as 0 and, in a file of integer
     // samples, every sample on the file's grid and within full scale. Both are counted.
     void write (float* interleaved, int count);
+    // The program named in the file's header (a WAV's LIST INFO, FLAC's comments).
+    void nameSoftware (const juce::String&);
     void commit();
     juce::int64 nonFiniteSamples() const noexcept { return nonFinite; }
     juce::int64 clippedSamples() const noexcept { return clipped; }

@@ -4,6 +4,7 @@
 #include "hosting/MessageThread.h"
 #include "hosting/ParameterSettings.h"
 #include "hosting/PluginState.h"
+#include "rendering/SpeechDemo.h"
 
 #include "processor/TorvoParameters.h"
 
@@ -71,6 +72,8 @@ FileResult renderFile (const FileJob& job)
     InputAudio input (job.input);
 
     OutputAudio output (job.output, job.encoding, input.sampleRate(), input.channels());
+    if (job.options.demo)
+        markAsDemo (output);
     const auto& delivery = job.options.delivery;
     std::optional<OutputAudio> scratch;
     if (delivery)

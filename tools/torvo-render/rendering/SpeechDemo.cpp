@@ -11,6 +11,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr double pauseSeconds = 0.8;
+constexpr auto demoSoftware = "torvo-render demo";
 
 struct Phrase
 {
@@ -60,6 +61,7 @@ void writeSpeechDemo (const juce::File& target)
     const auto pause = (int) (pauseSeconds * sampleRate);
     juce::TemporaryFile scratch (".wav");
     OutputAudio output (target, encodingFor ("wav", 32), sampleRate, 1);
+    markAsDemo (output);
     std::vector<float> silence ((size_t) pause, 0.0f);
 
     output.write (silence.data(), pause);
@@ -70,4 +72,18 @@ void writeSpeechDemo (const juce::File& target)
         output.write (silence.data(), pause);
     }
     output.commit();
+}
+
+void markAsDemo (OutputAudio& output)
+{
+    output.nameSoftware (demoSoftware);
+}
+
+void checkDemoMayReplace (const juce::File& file)
+{
+    // libsndfile adds its own name and version after ours.
+    if (! file.exists() || (isRegularFileOrAbsent (file) && softwareNamedIn (file).startsWith (demoSoftware)))
+        return;
+    throw ToolError (ExitCode::badArguments, (file.getFullPathName() + " was not made by the demo, which never writes over "
+                                              "it; give the demo another folder with --demo-dir").toStdString());
 }
