@@ -101,8 +101,8 @@ TEST_F (RenderToolTest, OutputsTakeTheirPermissionsFromTheUmask)
 }
 
 // The figures describe the samples as written: in an integer file, what passes full
-// scale is held there; a sample that is not a number is written as 0. Each is counted
-// in the report and said once on stderr.
+// scale is held there; an input sample that is not a number is read as 0. Each is
+// counted in the report and said once on stderr.
 TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOrNotANumber)
 {
     const auto speech = dir.getChildFile ("speech.wav");
@@ -151,9 +151,61 @@ TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOr
 
         EXPECT_EQ ((juce::int64) entry["clipped_samples"] > 0, c.clips);
         EXPECT_EQ (run.err.contains ("samples clipped at full scale"), c.clips) << run.err;
-        EXPECT_EQ ((juce::int64) entry["non_finite_samples"] > 0, c.notANumber);
-        EXPECT_EQ (run.err.contains ("were not numbers (NaN or infinite) and were written as 0"), c.notANumber) << run.err;
+        EXPECT_EQ ((juce::int64) entry["non_finite_input_samples"], c.notANumber ? 1 : 0);
+        EXPECT_EQ (run.err.contains ("1 samples were not numbers (NaN or infinite) and were read as 0"), c.notANumber) << run.err;
+        EXPECT_EQ ((juce::int64) entry["non_finite_samples"], 0) << "the plug-in never saw one";
     }
+}
+
+// A sample that is not a number is damage in the input: read as 0 before the plug-in
+// sees it, so that the output does not depend on the block size, and counted as the
+// input's.
+TEST_F (RenderToolTest, InputSamplesThatAreNotNumbersAreReadAsZeroWhateverTheBlockSize)
+{
+    auto clean = speechLikeSignal (2, 48000.0, 3.0);
+    clean.applyGain (0.25f);
+    auto damaged = clean;
+    const std::pair<int, int> damage[] { { 0, 100 }, { 1, 50000 }, { 0, 50001 }, { 1, 120000 } };
+    for (const auto& [channel, sample] : damage)
+        clean.setSample (channel, sample, 0.0f);
+    damaged.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+    damaged.setSample (1, 50000, std::numeric_limits<float>::infinity());
+    damaged.setSample (0, 50001, -std::numeric_limits<float>::infinity());
+    damaged.setSample (1, 120000, std::numeric_limits<float>::quiet_NaN());
+
+    const auto cleanInput = dir.getChildFile ("clean.wav"), damagedInput = dir.getChildFile ("damaged.wav");
+    writeSound (cleanInput, SF_FORMAT_WAV | SF_FORMAT_FLOAT, clean, 48000.0);
+    writeSound (damagedInput, SF_FORMAT_WAV | SF_FORMAT_FLOAT, damaged, 48000.0);
+    const auto expected = dir.getChildFile ("expected.wav");
+    ASSERT_EQ (render ({}, cleanInput, expected).exitCode, 0);
+    const auto expectedAudio = readSound (expected).audio;
+
+    for (const auto* block : { "1", "64", "512", "16384" })
+    {
+        SCOPED_TRACE (block);
+        const auto output = dir.getChildFile (juce::String ("block-") + block + ".wav");
+        const auto report = dir.getChildFile ("report.json");
+        const auto run = render ({ "--block", block, "--report-json", report.getFullPathName() }, damagedInput, output);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto written = readSound (output).audio;
+        ASSERT_EQ (written.getNumSamples(), expectedAudio.getNumSamples());
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < written.getNumSamples(); ++i)
+                ASSERT_EQ (written.getSample (ch, i), expectedAudio.getSample (ch, i)) << "channel " << ch << ", sample " << i;
+
+        const auto entry = juce::JSON::parse (report)["files"][0];
+        EXPECT_EQ ((juce::int64) entry["non_finite_input_samples"], 4);
+        EXPECT_EQ ((juce::int64) entry["non_finite_samples"], 0);
+        EXPECT_TRUE (std::isfinite ((double) entry["input_loudness"]["integrated_lufs"]));
+        EXPECT_EQ (run.err, "torvo-render: input " + damagedInput.getFullPathName()
+                                + ": 4 samples were not numbers (NaN or infinite) and were read as 0\n");
+    }
+
+    const auto batch = runProgram ({ tool, "--bundle", bundle, "--output-dir", dir.getChildFile ("out").getFullPathName(),
+                                     damagedInput.getFullPathName() });
+    ASSERT_EQ (batch.exitCode, 0) << batch.err;
+    EXPECT_TRUE (batch.out.contains ("done; 4 input samples not numbers, read as 0")) << batch.out;
 }
 
 // A batch stopped midway keeps the files it finished and still reports them, the rest

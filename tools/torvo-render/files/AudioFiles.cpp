@@ -81,6 +81,15 @@ void InputAudio::refill()
     readAheadUsed = 0;
     readAheadFrames = ended ? 0 : decoder->read (readAhead.data(), ioChunkFrames);
     framesRead += readAheadFrames;
+    // Replaced before anything sees them: one would silence the plug-in's block around it.
+    std::for_each (readAhead.begin(), readAhead.begin() + readAheadFrames * channelCount, [this] (float& sample)
+    {
+        if (! std::isfinite (sample))
+        {
+            sample = 0.0f;
+            ++nonFinite;
+        }
+    });
     if (readAheadFrames == 0 && ! ended)
         checkHowItEnded();
 }

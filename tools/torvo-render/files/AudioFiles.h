@@ -15,7 +15,8 @@ class AudioDecoder;
 // interleaved blocks. Throws ToolError (bad input) naming the problem: on opening when
 // the file is no audio the tool reads, and while reading when it holds no audio that
 // decodes or is damaged before its end. A file that ends before its header says gives
-// the audio it holds.
+// the audio it holds. A sample that is not a number (NaN or infinite) is damage, read as
+// 0 and counted.
 class InputAudio final
 {
 public:
@@ -29,6 +30,8 @@ public:
     juce::int64 frames() const noexcept { return length; }
     // Once read to the end: true when the header claimed more audio than the file holds.
     bool headerClaimedMore() const noexcept { return claimedMore; }
+    // The samples read so far that were not numbers.
+    juce::int64 nonFiniteSamples() const noexcept { return nonFinite; }
 
     // Fills up to `count` frames; fewer only at the end, 0 after it.
     int read (float* interleaved, int count);
@@ -41,7 +44,7 @@ private:
     std::unique_ptr<AudioDecoder> decoder;
     int channelCount = 0;
     double rate = 0.0;
-    juce::int64 length = 0, framesRead = 0;
+    juce::int64 length = 0, framesRead = 0, nonFinite = 0;
     bool claimedMore = false, ended = false;
     // Read ahead in large pieces: a render's blocks are small, and a system call per block
     // costs more than the block's decoding.

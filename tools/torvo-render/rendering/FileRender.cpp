@@ -110,7 +110,11 @@ FileResult renderFile (const FileJob& job)
     }
     output.commit();
 
+    result.nonFiniteInputSamples = input.nonFiniteSamples();
     result.nonFiniteSamples = output.nonFiniteSamples() + (scratch ? scratch->nonFiniteSamples() : 0);
+    if (job.warn && result.nonFiniteInputSamples > 0)
+        job.warn ("input " + job.input.getFullPathName() + ": " + juce::String (result.nonFiniteInputSamples)
+                  + " samples were not numbers (NaN or infinite) and were read as 0");
     result.clippedSamples = output.clippedSamples();
     if (job.warn && result.nonFiniteSamples > 0)
         job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.nonFiniteSamples)

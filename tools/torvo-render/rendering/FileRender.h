@@ -18,8 +18,9 @@ struct FileResult
     Loudness in, out; // out: as delivered, after any delivery gain
     std::optional<DeliveryGain> delivery;
     juce::StringPairArray settings; // every parameter as the plug-in showed it
-    // Samples written as 0 because they were not numbers, and samples held at full scale.
-    juce::int64 nonFiniteSamples = 0, clippedSamples = 0;
+    // Input samples read as 0 because they were not numbers; output samples written as 0
+    // for that, and samples held at full scale.
+    juce::int64 nonFiniteInputSamples = 0, nonFiniteSamples = 0, clippedSamples = 0;
     double durationSeconds = 0.0, renderSeconds = 0.0;
 };
 

@@ -73,6 +73,8 @@ juce::String batchTable (const std::vector<FileResult>& results, const std::opti
             table << number (value, false).paddedLeft (' ', 11);
         table << number (gain, true).paddedLeft (' ', 11) << "  "
               << (target ? deliveryNote (r, *target).fromFirstOccurrenceOf ("target ", true, false) : juce::String ("done"))
+              << (r.nonFiniteInputSamples > 0 ? "; " + juce::String (r.nonFiniteInputSamples) + " input samples not numbers, read as 0"
+                                              : juce::String())
               << "\n";
     }
     return table;

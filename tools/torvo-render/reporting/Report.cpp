@@ -47,6 +47,7 @@ juce::var fileObject (const FileResult& result, const Options& options)
         object->setProperty ("delivery", options.delivery ? deliveryObject (result, *options.delivery) : juce::var());
         object->setProperty ("clipped_samples", result.clippedSamples);
         object->setProperty ("non_finite_samples", result.nonFiniteSamples);
+        object->setProperty ("non_finite_input_samples", result.nonFiniteInputSamples);
 
         auto settings = std::make_unique<juce::DynamicObject>();
         settings->setProperty ("preset", options.preset.isNotEmpty() ? juce::var (options.preset) : juce::var());
