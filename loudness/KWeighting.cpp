@@ -11,7 +11,7 @@ struct Biquad { double b0, b1, b2, a1, a2; };
 // transform with the analogue poles and shelf kept where they are.
 Biquad headShelf (double sampleRate)
 {
-    const auto f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+    const auto f0 = KWeighting::headShelfHz, gainDb = 3.999843853973347, q = 0.7071752369554196;
     const auto k = std::tan (M_PI * f0 / sampleRate);
     const auto vh = std::pow (10.0, gainDb / 20.0);
     const auto vb = std::pow (vh, 0.4996667741545416);

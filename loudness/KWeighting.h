@@ -9,6 +9,8 @@ class KWeighting final
 {
 public:
     static constexpr int maxChannels = 2;
+    // The head's shelf; the filter is defined only where it lies below the Nyquist frequency.
+    static constexpr double headShelfHz = 1681.974450955533;
 
     KWeighting (int channels, double sampleRate);
 

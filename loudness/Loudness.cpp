@@ -10,16 +10,20 @@
 
 namespace
 {
-// Rates below this leave no sample to a hop; above it the figures stop being a measure.
-constexpr double lowestRate = 16.0, highestRate = 2822400.0;
-
 double checkedRate (double sampleRate)
 {
-    if (! (sampleRate >= lowestRate && sampleRate <= highestRate))
+    if (! LoudnessMeter::canMeasureAt (sampleRate))
         throw std::invalid_argument ("cannot measure loudness at " + std::to_string (juce::roundToInt (sampleRate)) + " Hz");
     return sampleRate;
 }
 } // namespace
+
+bool LoudnessMeter::canMeasureAt (double sampleRate)
+{
+    // Above the highest rate the figures stop being a measure.
+    constexpr double highestRate = 2822400.0;
+    return sampleRate > 2.0 * KWeighting::headShelfHz && sampleRate <= highestRate;
+}
 
 LoudnessMeter::LoudnessMeter (int c, double sampleRate, bool dualMono)
     : kWeighting (c, checkedRate (sampleRate)),

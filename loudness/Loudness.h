@@ -32,6 +32,9 @@ public:
     // it cannot measure.
     LoudnessMeter (int channels, double sampleRate, bool dualMono = false);
 
+    // From 3364 Hz, where K-weighting is defined, to 2.8224 MHz.
+    static bool canMeasureAt (double sampleRate);
+
     void add (const float* interleaved, int frames);
     Loudness result() const;
 

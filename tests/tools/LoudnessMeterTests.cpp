@@ -128,6 +128,12 @@ TEST (LoudnessMeter, AgreesWithLibebur128AtEveryRateChannelCountAndBlockSize)
 
 TEST (LoudnessMeter, RefusesARateItCannotMeasure)
 {
-    for (const auto rate : { 0.0, 15.0, 3e6 })
+    // K-weighting's head shelf (1682 Hz) must lie below the Nyquist frequency.
+    for (const auto rate : { 0.0, 15.0, 100.0, 3000.0, 3363.0, 3e6 })
+    {
+        EXPECT_FALSE (LoudnessMeter::canMeasureAt (rate)) << rate;
         EXPECT_ANY_THROW (LoudnessMeter (2, rate)) << rate;
+    }
+    for (const auto rate : { 3364.0, 8000.0 })
+        EXPECT_TRUE (LoudnessMeter::canMeasureAt (rate)) << rate;
 }

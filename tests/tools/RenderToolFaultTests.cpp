@@ -208,6 +208,43 @@ TEST_F (RenderToolTest, InputSamplesThatAreNotNumbersAreReadAsZeroWhateverTheBlo
     EXPECT_TRUE (batch.out.contains ("done; 4 input samples not numbers, read as 0")) << batch.out;
 }
 
+// Loudness is measured only where ITU-R BS.1770's filters are defined (from 3364 Hz);
+// below that the file renders as asked and the figures that need loudness are refused.
+TEST_F (RenderToolTest, AtARateWithoutLoudnessItRendersUnmeasuredAndRefusesWhatNeedsLoudness)
+{
+    for (const auto rate : { 100.0, 2000.0, 3300.0, 8000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto measurable = rate > 3364.0;
+        const auto input = dir.getChildFile ("in-" + juce::String ((int) rate) + ".wav");
+        writeSound (input, SF_FORMAT_WAV | SF_FORMAT_PCM_24, speechLikeSignal (1, rate, 6.0), rate);
+        const auto output = dir.getChildFile ("out.wav"), report = dir.getChildFile ("report.json");
+
+        const auto run = render ({ "--report-json", report.getFullPathName() }, input, output);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        const auto written = readSound (output);
+        EXPECT_EQ (written.sampleRate, rate);
+        EXPECT_GT (written.audio.getMagnitude (0, written.audio.getNumSamples()), 0.01f) << "rendered, not silenced";
+        const auto entry = juce::JSON::parse (report)["files"][0];
+        EXPECT_EQ (entry["input_loudness"].isObject(), measurable);
+        EXPECT_EQ (entry["output_loudness"].isObject(), measurable);
+        EXPECT_EQ (run.out.contains ("Loudness not measured at this rate"), ! measurable) << run.out;
+        const auto undefined = "ITU-R BS.1770 defines no loudness at " + juce::String ((int) rate) + " Hz";
+        EXPECT_EQ (run.err, measurable ? juce::String()
+                                       : "torvo-render: input " + input.getFullPathName() + ": loudness not measured, " + undefined + "\n");
+
+        for (const auto& asks : { juce::StringArray { "--target-lufs", "-23" }, juce::StringArray { "--plot", dir.getChildFile ("plot.png").getFullPathName() } })
+        {
+            const auto refused = render (asks, input, dir.getChildFile ("delivered.wav"));
+            EXPECT_EQ (refused.exitCode, measurable ? 0 : 2) << refused.err;
+            if (! measurable)
+                EXPECT_EQ (refused.err, "torvo-render: " + asks[0] + " needs the loudness, and " + undefined + "\n");
+            EXPECT_EQ (dir.getChildFile ("delivered.wav").existsAsFile(), measurable);
+            dir.getChildFile ("delivered.wav").deleteFile();
+        }
+    }
+}
+
 // A batch stopped midway keeps the files it finished and still reports them, the rest
 // as not rendered, with the shell's exit code.
 TEST_F (RenderToolTest, AStoppedBatchReportsTheFilesItFinished)

@@ -45,7 +45,7 @@ void writeDemoInput (const juce::File& input)
 
 void printSummary (const Options& options, const FileResult& result)
 {
-    std::cout << "\n" << loudnessTable (result.in, result.out) << "\n";
+    std::cout << "\n" << (result.measured ? loudnessTable (result.in, result.out) : "Loudness not measured at this rate\n") << "\n";
     if (options.delivery)
         std::cout << "Delivery gain:  " << deliveryNote (result, *options.delivery) << "\n";
 

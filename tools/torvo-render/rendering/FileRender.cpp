@@ -5,6 +5,7 @@
 #include "hosting/ParameterSettings.h"
 #include "hosting/PluginState.h"
 #include "rendering/SpeechDemo.h"
+#include "ToolError.h"
 
 #include "processor/TorvoParameters.h"
 
@@ -70,6 +71,11 @@ FileResult renderFile (const FileJob& job)
     result.output = job.output;
 
     InputAudio input (job.input);
+    const auto measurable = LoudnessMeter::canMeasureAt (input.sampleRate());
+    const auto noLoudness = "ITU-R BS.1770 defines no loudness at " + juce::String (juce::roundToInt (input.sampleRate())) + " Hz";
+    if (! measurable && (job.options.delivery || job.options.plot != juce::File()))
+        throw ToolError (ExitCode::badArguments, (juce::String (job.options.delivery ? "--target-lufs" : "--plot")
+                                                  + " needs the loudness, and " + noLoudness).toStdString());
 
     OutputAudio output (job.output, job.encoding, input.sampleRate(), input.channels());
     if (job.options.demo)
@@ -95,6 +101,9 @@ FileResult renderFile (const FileJob& job)
                                     job.options.dualMono });
     result.in = rendered.input;
     result.out = rendered.output;
+    result.measured = rendered.measured;
+    if (! measurable && job.warn)
+        job.warn ("input " + job.input.getFullPathName() + ": loudness not measured, " + noLoudness);
     // Known only once the decoder has been through the whole file.
     result.durationSeconds = (double) input.frames() / input.sampleRate();
     if (input.headerClaimedMore() && job.warn)

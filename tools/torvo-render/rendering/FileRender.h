@@ -16,6 +16,7 @@ struct FileResult
     juce::String error;
 
     Loudness in, out; // out: as delivered, after any delivery gain
+    bool measured = true; // false at a rate where loudness is not defined, in and out unset
     std::optional<DeliveryGain> delivery;
     juce::StringPairArray settings; // every parameter as the plug-in showed it
     // Input samples read as 0 because they were not numbers; output samples written as 0
@@ -43,7 +44,8 @@ struct FileJob
 };
 
 // Opens the input, loads a plug-in instance of its own and renders through it, then
-// applies the delivery gain if one is asked for. Call it from a worker thread beside
+// applies the delivery gain if one is asked for. Refuses (bad arguments) a delivery gain
+// or a plot at a rate where loudness is not defined. Call it from a worker thread beside
 // runBesideMessageLoop. Throws ToolError; an output is written whole or not at all.
 FileResult renderFile (const FileJob&);
 

@@ -85,8 +85,9 @@ RenderedLoudness render (const RenderJob& job)
     const auto length = job.input.frames();
     const auto sampleRate = job.input.sampleRate();
 
-    const auto inputMeter = meterFor (channels, sampleRate, job.dualMono);
-    const auto outputMeter = meterFor (channels, sampleRate, job.dualMono);
+    const auto measured = LoudnessMeter::canMeasureAt (sampleRate);
+    const auto inputMeter = measured ? meterFor (channels, sampleRate, job.dualMono) : nullptr;
+    const auto outputMeter = measured ? meterFor (channels, sampleRate, job.dualMono) : nullptr;
     // The tail of a file whose header gives no length cannot be found in time: none is paced.
     const auto pacedFrom = length > 0 ? juce::jmax ((juce::int64) 0, length - (juce::int64) (job.realTimeTailSeconds * sampleRate))
                                       : std::numeric_limits<juce::int64>::max();
@@ -103,18 +104,22 @@ RenderedLoudness render (const RenderJob& job)
         juce::AudioBuffer<float> block (storage.getArrayOfWritePointers(), channels, count);
 
         pacer.waitFor (position);
-        inputMeter->add (interleaved.data(), count);
+        if (measured)
+            inputMeter->add (interleaved.data(), count);
         deinterleave (interleaved.data(), block);
         job.plugin.processBlock (block, midi);
         interleave (block, interleaved.data());
         // Measured as written, after the conversion to the file's samples.
         job.output.write (interleaved.data(), count);
-        outputMeter->add (interleaved.data(), count);
+        if (measured)
+            outputMeter->add (interleaved.data(), count);
 
         reportProgress (job.onProgress, position + count, length);
     }
 
-    return { inputMeter->result(), outputMeter->result() };
+    if (! measured)
+        return { {}, {}, false };
+    return { inputMeter->result(), outputMeter->result(), true };
 }
 
 Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, bool dualMono, const ProgressCallback& onProgress)

@@ -25,9 +25,11 @@ struct RenderJob
 struct RenderedLoudness
 {
     Loudness input, output;
+    bool measured = true; // false at a rate where loudness is not defined
 };
 
-// Streams the file through the plug-in block by block, measuring both sides.
+// Streams the file through the plug-in block by block, measuring both sides where the
+// rate allows (LoudnessMeter::canMeasureAt).
 // Throws ToolError if the input cannot be read or the output written.
 RenderedLoudness render (const RenderJob&);
 

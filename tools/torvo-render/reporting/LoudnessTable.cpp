@@ -70,9 +70,10 @@ juce::String batchTable (const std::vector<FileResult>& results, const std::opti
         }
         const auto gain = r.delivery ? r.delivery->gainDb : 0.0;
         for (const auto value : { r.in.integratedLufs, r.out.integratedLufs, r.out.rangeLu, r.out.truePeakDb })
-            table << number (value, false).paddedLeft (' ', 11);
+            table << (r.measured ? number (value, false) : juce::String ("n/a")).paddedLeft (' ', 11);
         table << number (gain, true).paddedLeft (' ', 11) << "  "
               << (target ? deliveryNote (r, *target).fromFirstOccurrenceOf ("target ", true, false) : juce::String ("done"))
+              << (r.measured ? juce::String() : juce::String ("; loudness not measured at this rate"))
               << (r.nonFiniteInputSamples > 0 ? "; " + juce::String (r.nonFiniteInputSamples) + " input samples not numbers, read as 0"
                                               : juce::String())
               << "\n";

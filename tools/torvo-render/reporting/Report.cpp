@@ -42,8 +42,8 @@ juce::var fileObject (const FileResult& result, const Options& options)
     object->setProperty ("error", result.exitCode != 0 ? juce::var (result.error) : juce::var());
     if (result.exitCode == 0)
     {
-        object->setProperty ("input_loudness", loudnessObject (result.in));
-        object->setProperty ("output_loudness", loudnessObject (result.out));
+        object->setProperty ("input_loudness", result.measured ? loudnessObject (result.in) : juce::var());
+        object->setProperty ("output_loudness", result.measured ? loudnessObject (result.out) : juce::var());
         object->setProperty ("delivery", options.delivery ? deliveryObject (result, *options.delivery) : juce::var());
         object->setProperty ("clipped_samples", result.clippedSamples);
         object->setProperty ("non_finite_samples", result.nonFiniteSamples);
