@@ -11,6 +11,8 @@ namespace
 // element, and every element starts with a '<', so a bound on those bounds the stack the
 // parser can use on the host's thread, whatever the text hides in comments or values.
 constexpr int maxTextBytes = 64 * 1024;
+// A block is its text and little else; a far larger one is refused before it is looked at.
+constexpr int maxBlockBytes = 2 * maxTextBytes;
 constexpr std::ptrdiff_t maxTagOpenings = 256;
 // Well-formed UTF-8 as Unicode defines it. JUCE's own check lets overlong forms through,
 // which its decoder reads as other characters than its writer then writes.
@@ -48,6 +50,9 @@ bool isWellFormedUtf8 (std::string_view text)
 
 bool textIsSafeToParse (const void* data, int sizeInBytes)
 {
+    if (sizeInBytes > maxBlockBytes)
+        return false;
+
     // Without a text, getXmlFromBinary parses nothing.
     if (sizeInBytes <= 8)
         return true;

@@ -13,6 +13,7 @@
 // which is not XML, and whose save would keep only one of the two; a tag or attribute
 // name that is not an XML name, which would not be written back as it was read; a text far
 // larger, or with far more tags, than any saved state, whose nesting would make the
-// recursive parser overflow the host thread's stack. No saved state holds any of these,
+// recursive parser overflow the host thread's stack, or a block far larger than any saved
+// state, however short the text it claims to hold. No saved state holds any of these,
 // so such a block is ignored like any other malformed one.
 std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, int sizeInBytes);

@@ -199,6 +199,8 @@ TEST (State, MalformedOrForeignBlocksChangeNothing)
 
     juce::MemoryBlock wrongMagic (valid);
     static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    juce::MemoryBlock huge (valid);
+    huge.setSize (75 * 1024 * 1024, true);
 
     struct Case { const char* name; juce::MemoryBlock block; };
     const Case cases[] = {
@@ -212,6 +214,7 @@ TEST (State, MalformedOrForeignBlocksChangeNothing)
         { "not an XML name", envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PA%RAM id="LOW_GAIN" value="1.0"/></PARAMS>)") },
         { "other root", envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <STATE><PARAM id="LOW_GAIN" value="1.0"/></STATE>)") },
         { "length past the data, cut mid-tag", juce::MemoryBlock (valid.getData(), 40) },
+        { "a valid state in a block of 75 MB", huge },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <set>
 
 namespace
@@ -208,4 +209,70 @@ TEST_F (RenderToolTest, SavedStateGivesTheSameRenderAsTheSettingsItWasSavedWith)
             differsFromPlain = differsFromPlain || set.getSample (c, i) != plain.getSample (c, i);
         }
     EXPECT_TRUE (differsFromPlain);
+}
+
+// A state file is read as a host would restore it, and as strictly as --set is checked:
+// a .vstpreset of this plug-in is a state too, odd values are named with what the
+// plug-in took, and a file far larger than any state is not read.
+TEST_F (RenderToolTest, LoadedStatesAndPresetsAreCheckedAndOddValuesNamed)
+{
+    const auto input = writeSpeech ("voice.wav", 1, 48000.0, 1.0);
+    const auto stateFile = [this] (const char* name, const juce::String& text)
+    {
+        juce::MemoryOutputStream block;
+        block.write ("VC2!", 4);
+        block.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        block.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+        const auto file = dir.getChildFile (name);
+        file.replaceWithData (block.getData(), block.getDataSize());
+        return file;
+    };
+    const auto odd = stateFile ("odd.state", R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+                                             R"(<PARAM id="LOW_GAIN" value="99"/><PARAM id="INPUT_GAIN" value="nan"/>)"
+                                             R"(<PARAM id="COMP_RATIO" value="7"/><PARAM id="MAKEUP_GAIN" value="3.04"/>)"
+                                             R"(<PARAM id="FLOOR" value="-80"/></PARAMS>)");
+    const auto interview = juce::File (TORVO_VST3_PRESETS_DIR).getChildFile ("Interview.vstpreset");
+    juce::MemoryBlock preset;
+    ASSERT_TRUE (interview.loadFileAsData (preset));
+    static_cast<char*> (preset.getData())[8] ^= 1; // one character of the class ID
+    const auto foreign = dir.getChildFile ("foreign.vstpreset");
+    ASSERT_TRUE (foreign.replaceWithData (preset.getData(), preset.getSize()));
+    const auto huge = dir.getChildFile ("huge.state");
+    ASSERT_TRUE (huge.replaceWithData (juce::MemoryBlock (100 * 1024, true).getData(), 100 * 1024));
+
+    struct Case
+    {
+        juce::File state;
+        int exitCode;
+        juce::String err;
+        std::map<juce::String, juce::String> settings; // as the report gives them
+    };
+    const auto prefix = [] (const juce::File& file) { return "torvo-render: state file " + file.getFullPathName() + ": "; };
+    const Case cases[] {
+        { interview, 0, "", { { "LOW_GAIN", "12.0" }, { "COMP_RATIO", "Hard" }, { "COMP_RELEASE", "Slow" }, { "FLOOR", "Auto" } } },
+        { odd, 0,
+          prefix (odd) + "LOW_GAIN '99' is out of its range; the plug-in took 18.0\n"
+              + prefix (odd) + "INPUT_GAIN 'nan' is not a number; the plug-in took 0.0\n"
+              + prefix (odd) + "COMP_RATIO '7' is out of its range; the plug-in took Limiter\n",
+          { { "LOW_GAIN", "18.0" }, { "COMP_RATIO", "Limiter" }, { "MAKEUP_GAIN", "3.0" }, { "FLOOR", "Off" } } },
+        { foreign, 3, prefix (foreign) + "a .vstpreset of another plug-in (class " + juce::String (static_cast<const char*> (preset.getData()) + 8, 32)
+                          + "), not of Torvo-One\n", {} },
+        { huge, 3, prefix (huge) + "100.0 KB, far larger than any Torvo-One state; not read\n", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.state.getFileName());
+        const auto report = dir.getChildFile ("report.json");
+        report.deleteFile();
+        const auto run = render ({ "--load-state", c.state.getFullPathName(), "--report-json", report.getFullPathName() },
+                                 input, dir.getChildFile ("out.wav"));
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_EQ (run.err, c.err);
+        if (c.exitCode != 0)
+            continue;
+        const auto settings = juce::JSON::parse (report)["files"][0]["settings"];
+        for (const auto& [id, value] : c.settings)
+            EXPECT_EQ (settings[id.toRawUTF8()].toString(), value) << id;
+    }
 }

@@ -2,6 +2,7 @@
 // loudness before and after. See helpText() in Options.cpp, or run with --help.
 
 #include "rendering/Batch.h"
+#include "rendering/FileRender.h"
 #include "rendering/Interruption.h"
 #include "reporting/LoudnessTable.h"
 #include "files/NoOverwrites.h"
@@ -90,6 +91,9 @@ int run (const juce::StringArray& args)
         display.emplace();
 
     const juce::ScopedJuceInitialiser_GUI gui;
+    // A bad bundle, state or setting fails here, before any file is read or made.
+    for (const auto& warning : checkPluginSetup (options))
+        std::cerr << "torvo-render: " << warning << "\n";
     if (! options.isBatch())
     {
         const auto result = runRenderSession (options);

@@ -230,8 +230,9 @@ Options:
                            decimal numbers); COMP_RATIO Soft|Hard|Limiter,
                            COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow;
                            FLOOR Off|Auto or -79.9..-20.1 (dB)
-  --load-state FILE      start from a state saved with --save-state (--preset and --set
-                           still apply)
+  --load-state FILE      start from a state saved with --save-state or a .vstpreset of
+                           Torvo-One (--preset and --set still apply); a value in it
+                           out of range or not a number is named, with what was taken
   --save-state FILE      save the plug-in's state block after the render
   --bits 16|24|32        sample size of the output (32 is float, WAV only)
   --output-dir DIR       render every INPUT into DIR under its own name, each with a

@@ -80,7 +80,6 @@ std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
 {
     const auto encoding = encodingFor (options.format, options.bits);
     const auto outputs = audioOutputsOf (options);
-    checkPluginSetup (options);
 
     // Made only once nothing more can refuse the batch, so that a refused one leaves none.
     if (! options.outputDir.isDirectory())

@@ -18,11 +18,16 @@ constexpr double renderShareWithDelivery = 0.75;
 
 using PluginPointer = std::unique_ptr<juce::AudioPluginInstance>;
 
-PluginPointer setUpPlugin (const Options& options, double sampleRate, int channels)
+// `stateWarnings`, when given, receives what the plug-in made of the state's odd values.
+PluginPointer setUpPlugin (const Options& options, double sampleRate, int channels, juce::StringArray* stateWarnings = nullptr)
 {
     auto plugin = loadTorvo (findBundle (options.bundle), sampleRate, options.blockSize, channels);
     if (options.loadState != juce::File())
-        loadPluginState (*plugin, options.loadState);
+    {
+        const auto warnings = loadPluginState (*plugin, options.loadState);
+        if (stateWarnings != nullptr)
+            *stateWarnings = warnings;
+    }
     applySettings (*plugin, options.settings);
     return plugin;
 }
@@ -58,9 +63,11 @@ struct HostedInstance
 };
 } // namespace
 
-void checkPluginSetup (const Options& options)
+juce::StringArray checkPluginSetup (const Options& options)
 {
-    setUpPlugin (options, 48000.0, 2);
+    juce::StringArray stateWarnings;
+    setUpPlugin (options, 48000.0, 2, &stateWarnings);
+    return stateWarnings;
 }
 
 FileResult renderFile (const FileJob& job)

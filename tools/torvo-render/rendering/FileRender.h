@@ -50,5 +50,6 @@ struct FileJob
 FileResult renderFile (const FileJob&);
 
 // Loads the plug-in once with the state and settings asked for, so that a bad one
-// fails before any file is rendered. Call it on the message thread.
-void checkPluginSetup (const Options&);
+// fails before any file is rendered. Returns a line for each value of the state that
+// the plug-in could not take as it was. Call it on the message thread.
+juce::StringArray checkPluginSetup (const Options&);
