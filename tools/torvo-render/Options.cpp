@@ -154,6 +154,8 @@ Options parseOptions (const juce::StringArray& args, const juce::File& workingDi
             options.reportJson = path (reader.valueOf (name, inlineValue));
         else if (arg == "--dual-mono")
             options.dualMono = true;
+        else if (arg == "--no-dither")
+            options.dither = false;
         else if (name == "--demo-dir")
             options.demoDir = path (reader.valueOf (name, inlineValue));
         else if (arg.startsWith ("-") && arg != "-")
@@ -234,7 +236,10 @@ Options:
                            Torvo-One (--preset and --set still apply); a value in it
                            out of range or not a number is named, with what was taken
   --save-state FILE      save the plug-in's state block after the render
-  --bits 16|24|32        sample size of the output (32 is float, WAV only)
+  --bits 16|24|32        sample size of the output (32 is float, WAV only); 16 bits
+                           get TPDF dither, as sox adds, so that quiet passages keep
+                           no distortion of their own
+  --no-dither            write 16 bits without dither
   --output-dir DIR       render every INPUT into DIR under its own name, each with a
                            plug-in instance of its own; a file that fails is reported
                            and the others go on; a table at the end, one row per file
@@ -248,7 +253,8 @@ Options:
   --dual-mono            measure a mono file as heard from two loudspeakers, 3 dB louder
                            than ITU-R BS.1770's one channel, which is the default
   --report-json FILE     per file: loudness in and out, delivery gain, preset, settings,
-                           duration, render speed, and the samples clipped at full
+                           duration, render speed, whether it was dithered, and the
+                           samples clipped at full
                            scale or read or written as 0 for not being numbers, as JSON
   --plot FILE.png        draw short-term loudness over time, input and output
   --editor-picture FILE.png

@@ -23,6 +23,7 @@ struct Options
     juce::File outputDir;
     juce::String format = "wav";
     int bits = 0; // 0: the format's own default
+    bool dither = true; // TPDF dither when writing 16 bits
     int jobs = 0; // 0: one per core
     std::optional<DeliveryTarget> delivery;
     juce::File reportJson;

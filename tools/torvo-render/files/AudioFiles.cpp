@@ -133,6 +133,7 @@ Encoding encodingForFile (const juce::File& output, int bits)
 OutputAudio::OutputAudio (const juce::File& target, const Encoding& encoding, double sampleRate, int channels)
     : pending (target), channelCount (channels),
       steps (encoding.bits == 32 ? 0.0f : (float) (1 << (encoding.bits - 1))),
+      dither (encoding.dithers()),
       writeBehind ((size_t) (ioChunkFrames * channels))
 {
     SF_INFO info {};
@@ -174,8 +175,11 @@ void OutputAudio::toWhatIsWritten (float* samples, int count)
         }
         else if (steps > 0.0f)
         {
+            // Triangular noise of one step each way turns the rounding error of a quiet
+            // signal into steady noise rather than harmonics of the signal.
+            const auto noise = dither ? ditherNoise.nextFloat() - ditherNoise.nextFloat() : 0.0f;
             // libsndfile, clipping, takes a value on this grid exactly as it is.
-            const auto step = std::nearbyint (sample * steps);
+            const auto step = std::nearbyint (sample * steps + noise);
             const auto held = juce::jlimit (-steps, steps - 1.0f, step);
             clipped += held != step ? 1 : 0;
             sample = held / steps;

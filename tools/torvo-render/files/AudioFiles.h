@@ -61,8 +61,10 @@ struct Encoding
     enum class Container { wav, flac };
     Container container = Container::wav;
     int bits = 32;
+    bool dither = false; // TPDF dither when the samples are reduced to 16 bits
 
     juce::String extension() const { return container == Container::flac ? ".flac" : ".wav"; }
+    bool dithers() const { return dither && bits == 16; }
 };
 
 // The container named ("wav" or "flac") with the bits asked for, 0 meaning the
@@ -83,7 +85,8 @@ public:
 
     // Writes what the file is to hold and leaves that in `interleaved`, for measuring: a
     // sample that is not a number (NaN or infinite) as 0 and, in a file of integer
-    // samples, every sample on the file's grid and within full scale. Both are counted.
+    // samples, every sample on the file's grid (dithered first when the encoding says)
+    // and within full scale. Both are counted.
     void write (float* interleaved, int count);
     // The program named in the file's header (a WAV's LIST INFO, FLAC's comments).
     void nameSoftware (const juce::String&);
@@ -102,6 +105,8 @@ private:
     SndfileHandle handle;
     const int channelCount;
     const float steps; // integer steps per unit of full scale; 0 for float samples
+    const bool dither;
+    juce::Random ditherNoise { 1 }; // seeded: a render gives the same file every time
     juce::int64 nonFinite = 0, clipped = 0;
     // Written in large pieces, as the input is read.
     std::vector<float> writeBehind;

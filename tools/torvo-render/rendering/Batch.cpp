@@ -78,7 +78,8 @@ std::vector<FileResult> BatchResults::snapshot (int stoppedWith) const
 
 std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
 {
-    const auto encoding = encodingFor (options.format, options.bits);
+    auto encoding = encodingFor (options.format, options.bits);
+    encoding.dither = options.dither;
     const auto outputs = audioOutputsOf (options);
 
     // Made only once nothing more can refuse the batch, so that a refused one leaves none.

@@ -126,6 +126,7 @@ FileResult renderFile (const FileJob& job)
     }
     output.commit();
 
+    result.dithered = job.encoding.dithers();
     result.nonFiniteInputSamples = input.nonFiniteSamples();
     result.nonFiniteSamples = output.nonFiniteSamples() + (scratch ? scratch->nonFiniteSamples() : 0);
     if (job.warn && result.nonFiniteInputSamples > 0)

@@ -22,6 +22,7 @@ struct FileResult
     // Input samples read as 0 because they were not numbers; output samples written as 0
     // for that, and samples held at full scale.
     juce::int64 nonFiniteInputSamples = 0, nonFiniteSamples = 0, clippedSamples = 0;
+    bool dithered = false;
     double durationSeconds = 0.0, renderSeconds = 0.0;
 };
 

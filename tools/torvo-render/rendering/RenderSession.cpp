@@ -16,7 +16,8 @@ constexpr double editorHistorySeconds = 16.0;
 FileResult runRenderSession (const Options& options)
 {
     checkCanWrite (options.output);
-    const auto encoding = encodingForFile (options.output, options.bits);
+    auto encoding = encodingForFile (options.output, options.bits);
+    encoding.dither = options.dither;
     for (const auto& file : { options.saveState, options.plot, options.editorPicture })
         if (file != juce::File())
             checkCanWrite (file);

@@ -45,6 +45,7 @@ juce::var fileObject (const FileResult& result, const Options& options)
         object->setProperty ("input_loudness", result.measured ? loudnessObject (result.in) : juce::var());
         object->setProperty ("output_loudness", result.measured ? loudnessObject (result.out) : juce::var());
         object->setProperty ("delivery", options.delivery ? deliveryObject (result, *options.delivery) : juce::var());
+        object->setProperty ("dithered", result.dithered);
         object->setProperty ("clipped_samples", result.clippedSamples);
         object->setProperty ("non_finite_samples", result.nonFiniteSamples);
         object->setProperty ("non_finite_input_samples", result.nonFiniteInputSamples);
