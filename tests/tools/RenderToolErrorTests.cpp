@@ -46,7 +46,9 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
         { notes.getFullPathName(), {}, output.getFullPathName(),
           "input " + notes.getFullPathName() + ": not a supported audio file (WAV, RF64, AIFF, FLAC, Ogg Vorbis, Opus, MP3)", 3 },
         { threeChannels.getFullPathName(), {}, output.getFullPathName(),
-          "input " + threeChannels.getFullPathName() + ": 3 channels; mono or stereo expected", 3 },
+          "input " + threeChannels.getFullPathName() + ": 3 channels; mono or stereo expected", 2 },
+        { path ("pipe.wav"), {}, output.getFullPathName(),
+          "input " + path ("pipe.wav") + ": a pipe or a device; the tool reads files it can seek in, so save the audio to a file first", 2 },
         { voice.getFullPathName(), { "--set", "LOUDNESS=3" }, output.getFullPathName(),
           "unknown parameter 'LOUDNESS'; known: INPUT_GAIN, LOW_GAIN, LOW_THRESHOLD, COMP_THRESHOLD, "
           "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN, FLOOR", 2 },

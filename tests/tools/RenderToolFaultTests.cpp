@@ -26,6 +26,7 @@ void claimDataSize (const juce::File& wav, juce::uint32 size)
 
 TEST_F (RenderToolTest, AHeaderClaimingMoreThanTheFileHoldsRendersTheAudioThereAndSaysSo)
 {
+    // 0xFFFFFFFF is what a stream writes (ffmpeg to a pipe): "up to the end", no warning.
     for (const auto claimed : { 0xFFFFFFF0u, 0xFFFFFFFFu })
     {
         SCOPED_TRACE (juce::String::toHexString ((juce::int64) claimed).toStdString());
@@ -37,8 +38,9 @@ TEST_F (RenderToolTest, AHeaderClaimingMoreThanTheFileHoldsRendersTheAudioThereA
 
         const auto run = render ({}, input, output);
         ASSERT_EQ (run.exitCode, 0) << run.err;
-        EXPECT_EQ (run.err, "torvo-render: input " + input.getFullPathName()
-                                + ": its header claims more audio than the file holds; rendering the 48000 frames it has\n");
+        EXPECT_EQ (run.err, claimed == 0xFFFFFFFFu ? juce::String()
+                                                   : "torvo-render: input " + input.getFullPathName()
+                                                         + ": its header claims more audio than the file holds; rendering the 48000 frames it has\n");
         EXPECT_EQ (readSound (output).audio.getNumSamples(), 48000);
         EXPECT_LT (output.getSize(), 400000);
     }

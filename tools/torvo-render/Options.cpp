@@ -269,10 +269,12 @@ Options:
                            replaces its own files there, never audio it did not make
   -h, --help             show this text
 
-Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values,
-3 input not found, not audio or damaged, 4 plug-in bundle missing or not loadable,
-5 an output cannot be written, 129/130/143 stopped by SIGHUP/SIGINT/SIGTERM. A batch
-exits with the code of its first failed file in input order. Outputs are written
+Exit codes: 0 done, 1 other failure, 2 bad arguments or parameter values, or an
+input the tool does not take (more than two channels, a pipe, --target-lufs or --plot
+at a rate without loudness), 3 input or state not found, not audio or damaged,
+4 plug-in bundle missing or not loadable, 5 an output cannot be written,
+129/130/143 stopped by SIGHUP/SIGINT/SIGTERM. A batch exits with the code of its
+first failed file in input order. Outputs are written
 whole or not at all; a stopped run removes its unfinished files, and a stopped batch
 still prints its table and writes its report, the files it had not finished marked as
 not rendered.

@@ -43,13 +43,16 @@ InputAudio::InputAudio (const juce::File& f) : file (f)
         badInput (file, "no such file");
     if (file.isDirectory() || ! file.hasReadAccess())
         badInput (file, "cannot read it");
+    // Decoders seek back to the header and to the end.
+    if (! isRegularFileOrAbsent (file))
+        unsupportedInput (file, "a pipe or a device; the tool reads files it can seek in, so save the audio to a file first");
 
     decoder = decoderFor (file);
     channelCount = decoder->channels();
     rate = decoder->sampleRate();
     length = decoder->claimedFrames();
     if (channelCount < 1 || channelCount > 2)
-        badInput (file, juce::String (channelCount) + " channels; mono or stereo expected");
+        unsupportedInput (file, juce::String (channelCount) + " channels; mono or stereo expected");
     readAhead.resize ((size_t) (ioChunkFrames * channelCount));
 }
 

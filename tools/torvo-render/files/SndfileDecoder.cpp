@@ -5,11 +5,13 @@
 namespace
 {
 // libsndfile reads only the audio a WAV, RF64 or AIFF file holds when its header claims
-// more (a crashed recorder's, or the 0xFFFFFFFF of a stream), and says so only in its
-// log, in lines such as " SSND : 768008 (should be 460786)". Other fields' lines (a wrong
-// byte rate, a short broadcast chunk) say nothing of the audio's length.
+// more (a crashed recorder's), and says so only in its log, in lines such as
+// " SSND : 768008 (should be 460786)". Other fields' lines (a wrong byte rate, a short
+// broadcast chunk) say nothing of the audio's length, and a size of 0xFFFFFFFF, which
+// a program streaming its output writes (ffmpeg to a pipe), means "up to the end".
 bool logSaysHeaderClaimedMore (SNDFILE* handle)
 {
+    constexpr unsigned long long sizeUnknown = 0xFFFFFFFF;
     static const juce::StringArray sizeFields { "riff", "riff size", "rf64", "form", "data", "ssnd" };
     char log[8192] {};
     sf_command (handle, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
@@ -18,8 +20,9 @@ bool logSaysHeaderClaimedMore (SNDFILE* handle)
         const auto field = line.upToFirstOccurrenceOf (":", false, false).trim().toLowerCase();
         const auto claimed = line.fromFirstOccurrenceOf (":", false, false).upToFirstOccurrenceOf ("(", false, false).trim();
         const auto present = line.fromFirstOccurrenceOf ("(should be", false, false).upToFirstOccurrenceOf (")", false, false).trim();
-        if (sizeFields.contains (field) && juce::CharacterFunctions::isDigit (present[0])
-            && std::strtoull (claimed.toRawUTF8(), nullptr, 0) > std::strtoull (present.toRawUTF8(), nullptr, 0))
+        const auto claimedSize = std::strtoull (claimed.toRawUTF8(), nullptr, 0);
+        if (sizeFields.contains (field) && juce::CharacterFunctions::isDigit (present[0]) && claimedSize != sizeUnknown
+            && claimedSize > std::strtoull (present.toRawUTF8(), nullptr, 0))
             return true;
     }
     return false;
