@@ -144,6 +144,22 @@ TEST_F (RenderToolTest, TheJsonReportHasOneEntryPerInputWithItsFiguresAndSetting
     EXPECT_TRUE (files[1]["input_loudness"].isVoid());
 }
 
+// One file that fails is reported as a batch reports it: one entry, with its error.
+TEST_F (RenderToolTest, OneFileThatFailsIsInItsReport)
+{
+    const auto missing = dir.getChildFile ("missing.wav");
+    const auto report = dir.getChildFile ("report.json");
+    const auto run = render ({ "--report-json", report.getFullPathName() }, missing, dir.getChildFile ("out.wav"));
+    ASSERT_EQ (run.exitCode, 3) << run.err;
+
+    const auto files = juce::JSON::parse (report)["files"];
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_EQ (files[0]["input"].toString(), missing.getFullPathName());
+    EXPECT_EQ ((int) files[0]["exit_code"], 3);
+    EXPECT_EQ (files[0]["error"].toString(), "input " + missing.getFullPathName() + ": no such file");
+    EXPECT_TRUE (files[0]["output"].isVoid());
+}
+
 // A mono file is measured as ITU-R BS.1770 measures it, its one channel once, or as
 // heard from two loudspeakers when asked: a -6 dBFS 997 Hz sine is -9.0 LUFS, or -6.0.
 TEST_F (RenderToolTest, MonoIsMeasuredAsBs1770OrAsDualMonoWhenAsked)

@@ -96,7 +96,25 @@ int run (const juce::StringArray& args)
         std::cerr << "torvo-render: " << warning << "\n";
     if (! options.isBatch())
     {
-        const auto result = runRenderSession (options);
+        // A file that fails, or a stopped run, is reported as a batch reports it.
+        const auto reportFailure = [&options] (int exitCode, const juce::String& error)
+        {
+            if (options.reportJson != juce::File())
+                writeReportJson (options.reportJson, { failedFile (options.input, options.output, exitCode, error) }, options);
+        };
+        const auto result = [&]
+        {
+            const WhenStopped reportWhenStopped ([&] (int exitCode) { reportFailure (exitCode, "not rendered: the run was stopped"); });
+            try
+            {
+                return runRenderSession (options);
+            }
+            catch (const ToolError& e)
+            {
+                reportFailure ((int) e.code, e.what());
+                throw;
+            }
+        }();
         if (options.reportJson != juce::File())
             writeReportJson (options.reportJson, { result }, options);
         printSummary (options, result);

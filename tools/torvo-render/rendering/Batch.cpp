@@ -35,16 +35,6 @@ private:
     std::mutex lock;
     std::vector<double> done;
 };
-
-FileResult failure (const juce::File& input, const juce::File& output, ExitCode code, const juce::String& message)
-{
-    FileResult result;
-    result.input = input;
-    result.output = output;
-    result.exitCode = (int) code;
-    result.error = message;
-    return result;
-}
 } // namespace
 
 BatchResults::BatchResults (const juce::Array<juce::File>& inputs)
@@ -107,12 +97,12 @@ std::vector<FileResult> runBatch (const Options& options, BatchResults& record)
             }
             catch (const ToolError& e)
             {
-                record.set (i, failure (input, outputs[i], e.code, e.what()));
+                record.set (i, failedFile (input, outputs[i], (int) e.code, e.what()));
                 progress.bar.say (e.what());
             }
             catch (const std::exception& e)
             {
-                record.set (i, failure (input, outputs[i], ExitCode::failed, e.what()));
+                record.set (i, failedFile (input, outputs[i], (int) ExitCode::failed, e.what()));
                 progress.bar.say (e.what());
             }
             progress.update (i, 1.0);

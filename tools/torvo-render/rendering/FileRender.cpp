@@ -63,6 +63,16 @@ struct HostedInstance
 };
 } // namespace
 
+FileResult failedFile (const juce::File& input, const juce::File& output, int exitCode, const juce::String& error)
+{
+    FileResult result;
+    result.input = input;
+    result.output = output;
+    result.exitCode = exitCode;
+    result.error = error;
+    return result;
+}
+
 juce::StringArray checkPluginSetup (const Options& options)
 {
     juce::StringArray stateWarnings;

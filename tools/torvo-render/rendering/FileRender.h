@@ -26,6 +26,9 @@ struct FileResult
     double durationSeconds = 0.0, renderSeconds = 0.0;
 };
 
+// The result of an input that was not rendered.
+FileResult failedFile (const juce::File& input, const juce::File& output, int exitCode, const juce::String& error);
+
 struct FileJob
 {
     juce::File input, output;
