@@ -2,6 +2,7 @@
 #include "presets/FactoryPresets.h"
 #include "processor/TorvoParameters.h"
 #include "tools/RenderToolSupport.h"
+#include "tools/SoundFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -275,4 +276,27 @@ TEST_F (RenderToolTest, LoadedStatesAndPresetsAreCheckedAndOddValuesNamed)
         for (const auto& [id, value] : c.settings)
             EXPECT_EQ (settings[id.toRawUTF8()].toString(), value) << id;
     }
+}
+
+// The legend sits above the plot: where the voice is loudest, at the top right, the
+// curves are seen.
+TEST_F (RenderToolTest, TheLoudnessPlotsLegendCoversNoCurve)
+{
+    auto audio = speechLikeSignal (1, 48000.0, 16.0);
+    audio.applyGain (0, 0, audio.getNumSamples() / 2, 0.05f);
+    const auto input = dir.getChildFile ("louder-at-the-end.wav");
+    writeSound (input, SF_FORMAT_WAV | SF_FORMAT_FLOAT, audio, 48000.0);
+    const auto plotFile = dir.getChildFile ("plot.png");
+    ASSERT_EQ (render ({ "--plot", plotFile.getFullPathName() }, input, dir.getChildFile ("out.wav")).exitCode, 0);
+    const auto plot = juce::ImageFileFormat::loadFrom (plotFile);
+    ASSERT_TRUE (plot.isValid());
+
+    // The top eighth of the plot's last third: one grid step below its top line.
+    const juce::Colour curves[] { juce::Colour (0xff8a99ad), juce::Colour (0xffe8681c) };
+    int curvePixels = 0;
+    for (int y = 68; y < 68 + 44; ++y)
+        for (int x = 680; x < 975; ++x)
+            for (const auto colour : curves)
+                curvePixels += plot.getPixelAt (x, y).getARGB() == colour.getARGB() ? 1 : 0;
+    EXPECT_GT (curvePixels, 20);
 }

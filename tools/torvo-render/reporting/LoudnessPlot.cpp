@@ -7,7 +7,8 @@
 namespace
 {
 constexpr int width = 1000, height = 460;
-const juce::Rectangle<float> area { 64.0f, 48.0f, (float) width - 64.0f - 24.0f, (float) height - 48.0f - 44.0f };
+// Below the title and the legend's row, so that the legend covers no curve.
+const juce::Rectangle<float> area { 64.0f, 68.0f, (float) width - 64.0f - 24.0f, (float) height - 68.0f - 44.0f };
 constexpr float gridStepLu = 6.0f;
 constexpr int gridLines = 8;
 
@@ -110,26 +111,21 @@ juce::String legendText (const char* name, const Loudness& l)
     return juce::String (name) + ": " + number (l.integratedLufs) + " LUFS, range " + number (l.rangeLu) + " LU";
 }
 
+// One row between the title and the plot.
 void drawLegend (juce::Graphics& g, const Loudness& input, const Loudness& output)
 {
-    const auto box = juce::Rectangle<float> (area.getRight() - 290.0f, area.getY() + 10.0f, 280.0f, 52.0f);
-    g.setColour (background.withAlpha (0.9f));
-    g.fillRect (box);
-    g.setColour (gridColour);
-    g.drawRect (box);
     g.setFont (regularFont (13.0f));
-
     const std::pair<juce::String, juce::Colour> entries[] { { legendText ("Input", input), inputColour },
                                                             { legendText ("Output", output), outputColour } };
-    auto y = box.getY() + 8.0f;
+    auto x = area.getX();
+    const auto y = area.getY() - 28.0f;
     for (const auto& [text, colour] : entries)
     {
         g.setColour (colour);
-        g.fillRect (box.getX() + 10.0f, y + 7.0f, 24.0f, 3.0f);
+        g.fillRect (x, y + 7.0f, 24.0f, 3.0f);
         g.setColour (textColour);
-        g.drawText (text, juce::Rectangle<float> (box.getX() + 42.0f, y, box.getWidth() - 50.0f, 18.0f),
-                    juce::Justification::centredLeft, false);
-        y += 20.0f;
+        g.drawText (text, juce::Rectangle<float> (x + 32.0f, y, 260.0f, 18.0f), juce::Justification::centredLeft, false);
+        x += 300.0f;
     }
 }
 } // namespace
