@@ -291,12 +291,16 @@ TEST_F (RenderToolTest, TheLoudnessPlotsLegendCoversNoCurve)
     const auto plot = juce::ImageFileFormat::loadFrom (plotFile);
     ASSERT_TRUE (plot.isValid());
 
-    // The top eighth of the plot's last third: one grid step below its top line.
+    // Each column of the last seconds shows a curve somewhere.
     const juce::Colour curves[] { juce::Colour (0xff8a99ad), juce::Colour (0xffe8681c) };
-    int curvePixels = 0;
-    for (int y = 68; y < 68 + 44; ++y)
-        for (int x = 680; x < 975; ++x)
+    int columnsWithoutCurve = 0;
+    for (int x = 700; x < 950; ++x)
+    {
+        auto seen = false;
+        for (int y = 0; y < plot.getHeight() && ! seen; ++y)
             for (const auto colour : curves)
-                curvePixels += plot.getPixelAt (x, y).getARGB() == colour.getARGB() ? 1 : 0;
-    EXPECT_GT (curvePixels, 20);
+                seen = seen || plot.getPixelAt (x, y).getARGB() == colour.getARGB();
+        columnsWithoutCurve += seen ? 0 : 1;
+    }
+    EXPECT_EQ (columnsWithoutCurve, 0);
 }
