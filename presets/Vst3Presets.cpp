@@ -19,6 +19,7 @@ std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle)
         throw std::runtime_error (("cannot load " + bundle.getFullPathName() + " " + error).toStdString());
     return plugin;
 }
+} // namespace
 
 juce::MemoryBlock vstPresetOf (juce::AudioPluginInstance& plugin)
 {
@@ -30,7 +31,6 @@ juce::MemoryBlock vstPresetOf (juce::AudioPluginInstance& plugin)
     plugin.getExtensions (taker);
     return taker.preset;
 }
-} // namespace
 
 void writeVst3Presets (const juce::File& vst3Bundle, const juce::File& folder)
 {

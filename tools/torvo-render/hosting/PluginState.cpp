@@ -3,6 +3,7 @@
 #include "files/OutputFiles.h"
 #include "ToolError.h"
 
+#include "presets/Vst3Presets.h"
 #include "processor/TorvoParameters.h"
 
 #include <cmath>
@@ -65,21 +66,10 @@ juce::MemoryBlock componentChunk (const juce::MemoryBlock& preset)
     return {};
 }
 
-juce::MemoryBlock presetOf (juce::AudioPluginInstance& plugin)
-{
-    struct PresetTaker final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
-        juce::MemoryBlock preset;
-    } taker;
-    plugin.getExtensions (taker);
-    return taker.preset;
-}
-
 // The state inside a .vstpreset saved from this plug-in.
 juce::MemoryBlock stateInPreset (juce::AudioPluginInstance& plugin, const juce::File& file, const juce::MemoryBlock& preset)
 {
-    const auto own = presetOf (plugin);
+    const auto own = vstPresetOf (plugin);
     if (! isVstPreset (own) || presetClassId (preset) != presetClassId (own))
         badState (file, "a .vstpreset of another plug-in (class " + presetClassId (preset) + "), not of Torvo-One");
     auto state = componentChunk (preset);
