@@ -24,16 +24,37 @@ void CompressorStage::prepare (double sampleRate, int channels)
 {
     expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
     envelopes.assign ((size_t) juce::jmax (0, channels), 0.0f);
+    glideSamples = juce::jmax (1, (int) std::lround (0.02 * sampleRate));
+    glide = {};
     update();
 }
 
 void CompressorStage::setParameters (float newThresholdDb, float newRatio, float newAttackMs, float newReleaseMs) noexcept
+{
+    glide = {};
+    setValues (newThresholdDb, newRatio, newAttackMs, newReleaseMs);
+}
+
+void CompressorStage::setValues (float newThresholdDb, float newRatio, float newAttackMs, float newReleaseMs) noexcept
 {
     thresholdDb = newThresholdDb;
     ratio = newRatio;
     attackMs = newAttackMs;
     releaseMs = newReleaseMs;
     update();
+}
+
+void CompressorStage::glideTo (float newThresholdDb, float newRatio, float newAttackMs, float newReleaseMs) noexcept
+{
+    if (newThresholdDb != thresholdDb || newRatio != ratio)
+    {
+        // From the point a glide under way has reached, or from the values at rest.
+        const auto t = glide.done < glide.length ? (float) glide.done / (float) glide.length : 1.0f;
+        glide = t < 1.0f ? Glide { glide.fromDb + (thresholdDb - glide.fromDb) * t,
+                                   glide.fromExponent + (constants.exponent - glide.fromExponent) * t, 0, glideSamples }
+                         : Glide { thresholdDb, constants.exponent, 0, glideSamples };
+    }
+    setValues (newThresholdDb, newRatio, newAttackMs, newReleaseMs);
 }
 
 // The library's constants, computed as it computes them.
@@ -57,6 +78,43 @@ void CompressorStage::reset() noexcept
 }
 
 void CompressorStage::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto gliding = juce::jmin (glide.length - glide.done, buffer.getNumSamples());
+    if (gliding == 0)
+    {
+        processSteady (buffer);
+    }
+    else
+    {
+        processGliding (buffer, gliding);
+        juce::AudioBuffer<float> rest (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), gliding,
+                                       buffer.getNumSamples() - gliding);
+        processSteady (rest);
+    }
+    resetIfNonFinite();
+}
+
+// Sample by sample, with the threshold and the exponent of each.
+void CompressorStage::processGliding (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+{
+    const auto channels = juce::jmin (buffer.getNumChannels(), (int) envelopes.size());
+    auto k = constants;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto t = (float) ++glide.done / (float) glide.length;
+        k.threshold = juce::Decibels::decibelsToGain (glide.fromDb + (thresholdDb - glide.fromDb) * t, -200.0f);
+        k.thresholdInverse = 1.0f / k.threshold;
+        k.exponent = glide.fromExponent + (constants.exponent - glide.fromExponent) * t;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            auto* samples = buffer.getWritePointer (c);
+            samples[i] = compressSample (samples[i], envelopes[(size_t) c], k);
+        }
+    }
+}
+
+void CompressorStage::processSteady (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
     const auto channels = juce::jmin (buffer.getNumChannels(), (int) envelopes.size());
@@ -86,7 +144,10 @@ void CompressorStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
     if (waiting >= 0)
         compressOne (buffer.getWritePointer (waiting), envelopes[(size_t) waiting], numSamples);
+}
 
+void CompressorStage::resetIfNonFinite() noexcept
+{
     for (const auto envelope : envelopes)
     {
         if (! std::isfinite (envelope))

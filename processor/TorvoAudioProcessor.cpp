@@ -39,26 +39,93 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int)
     const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
 
     compressor.prepare (sampleRate, channels);
-    compressor.setParameters (0.0f, 2.0f, 10.0f, 100.0f);
+    inputGain.prepare (sampleRate);
+    makeupGain.prepare (sampleRate);
+    bypassFade.prepare (sampleRate, channels);
+    playStarting = true;
 }
 
 void TorvoAudioProcessor::releaseResources() {}
 
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+void TorvoAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void TorvoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
     const auto params = loadBlockParameters();
+    setTargets (params, bypassed);
     copyInputToOutputsWithoutInput (buffer);
 
-    buffer.applyGain (juce::Decibels::decibelsToGain (params.inputGain));
+    if (! bypassFade.isFading())
+    {
+        if (bypassFade.endsProcessing())
+            runChain (buffer, params);
+        else
+            publishBypassedLevels (buffer);
+        return;
+    }
+
+    // The fade's samples are processed and mixed with their input. Going to bypass, the
+    // rest of the block is the input as it is; coming back, it is processed.
+    const auto fading = bypassFade.fadingSamples (buffer.getNumSamples());
+    bypassFade.keepInput (buffer, fading);
+    juce::AudioBuffer<float> processed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0,
+                                        bypassFade.endsProcessing() ? buffer.getNumSamples() : fading);
+    runChain (processed, params);
+    bypassFade.mix (buffer, fading);
+    meterOutput.store (blockLevelDb (buffer));
+}
+
+void TorvoAudioProcessor::setTargets (const BlockParameters& params, bool bypassed) noexcept
+{
+    const auto ratio = compressorRatio (params.compRatio);
+    const auto attackMs = compressorAttackMs (params.compAttack), releaseMs = compressorReleaseMs (params.compRelease);
+
+    if (playStarting)
+    {
+        playStarting = false;
+        inputGain.jumpTo (params.inputGain);
+        makeupGain.jumpTo (params.makeupGain);
+        compressor.setParameters (params.compThreshold, ratio, attackMs, releaseMs);
+        bypassFade.jumpTo (bypassed);
+        return;
+    }
+
+    inputGain.glideTo (params.inputGain);
+    makeupGain.glideTo (params.makeupGain);
+    compressor.glideTo (params.compThreshold, ratio, attackMs, releaseMs);
+    bypassFade.setBypassed (bypassed);
+}
+
+void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    inputGain.apply (buffer);
     meterInput.store (blockLevelDb (buffer));
 
     runLeveller (buffer, params);
     meterLeveller.store (leveller.gainDb);
 
-    meterCompressor.store (runCompressor (buffer, params));
+    meterCompressor.store (runCompressor (buffer));
 
-    runMakeupGain (buffer, params);
+    makeupGain.apply (buffer);
     meterOutput.store (blockLevelDb (buffer));
+}
+
+// Bypassed, nothing acts: the input and output meters read the signal that passes.
+void TorvoAudioProcessor::publishBypassedLevels (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto level = blockLevelDb (buffer);
+    meterInput.store (level);
+    meterLeveller.store (0.0f);
+    meterCompressor.store (0.0f);
+    meterOutput.store (level);
 }
 
 TorvoAudioProcessor::BlockParameters TorvoAudioProcessor::loadBlockParameters() const noexcept
@@ -105,25 +172,12 @@ void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const B
 }
 
 // Returns the change of level across the compressor, in dB, as the meter shows it.
-float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+float TorvoAudioProcessor::runCompressor (juce::AudioBuffer<float>& buffer) noexcept
 {
-    compressor.setParameters (params.compThreshold,
-                              compressorRatio (params.compRatio),
-                              compressorAttackMs (params.compAttack),
-                              compressorReleaseMs (params.compRelease));
-
     const auto preDb = blockLevelDb (buffer);
     compressor.process (buffer);
     const auto postDb = blockLevelDb (buffer);
     return juce::jlimit (-18.0f, 0.0f, postDb - preDb);
-}
-
-// The same samples as an unramped juce::dsp::Gain, whose process() reserves stack in
-// proportion to the block for two or more channels: a large offline block on a host's
-// small-stack worker thread would overflow it.
-void TorvoAudioProcessor::runMakeupGain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
-{
-    buffer.applyGain (juce::Decibels::decibelsToGain (params.makeupGain));
 }
 
 void TorvoAudioProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) {}

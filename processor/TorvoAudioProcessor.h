@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "processor/BypassFade.h"
 #include "processor/CompressorStage.h"
+#include "processor/GainGlide.h"
 #include "processor/ForeignStateChildren.h"
 #include "processor/Leveller.h"
 
@@ -22,6 +24,9 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    // The input, crossfaded from the processed signal when bypass is switched on.
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override;
 
     double getTailLengthSeconds() const override;
@@ -61,10 +66,13 @@ private:
     };
 
     BlockParameters loadBlockParameters() const noexcept;
+    void process (juce::AudioBuffer<float>&, bool bypassed) noexcept;
+    void setTargets (const BlockParameters&, bool bypassed) noexcept;
     void copyInputToOutputsWithoutInput (juce::AudioBuffer<float>&) const;
+    void runChain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     void runLeveller (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
-    float runCompressor (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
-    void runMakeupGain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
+    float runCompressor (juce::AudioBuffer<float>&) noexcept;
+    void publishBypassedLevels (const juce::AudioBuffer<float>&) noexcept;
 
     LevellerState leveller;
 
@@ -80,7 +88,12 @@ private:
 
     double lastSampleRate = 44100.0;
 
+    // A control moved while audio plays glides to its new value; the first block after
+    // prepareToPlay starts at the values as they are.
+    bool playStarting = true;
+    GainGlide inputGain, makeupGain;
     CompressorStage compressor;
+    BypassFade bypassFade;
 
     // Saves and restores may come on any host thread; this keeps the kept children
     // and the tree they belong with in step.

@@ -95,10 +95,7 @@ void Lv2Instance::run (uint32_t frames) noexcept
         if (inputs[(size_t) c] != outputs[(size_t) c] && inputs[(size_t) c] != nullptr && outputs[(size_t) c] != nullptr)
             std::copy_n (inputs[(size_t) c], frames, outputs[(size_t) c]);
 
-    // Disabled, the input passes as it is, as the VST3's bypass passes it.
-    if (! enabled)
-        return;
-
+    // Disabled, the input passes as it is, crossfaded as the VST3's bypass is.
     for (uint32_t done = 0; done < frames;)
     {
         const auto piece = (int) juce::jmin (frames - done, (uint32_t) maxBlock);
@@ -145,7 +142,10 @@ void Lv2Instance::process (int offset, int frames) noexcept
         channelData[(size_t) c] = outputs[(size_t) c] + offset;
     }
     block.setDataToReferTo (channelData.data(), channels, frames);
-    torvo->processBlock (block, noMidi);
+    if (enabled)
+        torvo->processBlock (block, noMidi);
+    else
+        torvo->processBlockBypassed (block, noMidi);
 }
 
 void Lv2Instance::publishLevels() noexcept

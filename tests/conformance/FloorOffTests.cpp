@@ -6,23 +6,13 @@
 
 namespace
 {
-// What version 1.2.0 rendered and drew, by tests/support/Fingerprints.h: "render SETTING
-// CHANNELS HASH" and "editor SCALE HASH", one a line.
+// What version 1.2.0 rendered and drew.
 std::map<std::string, std::string> firstReleaseFingerprints()
 {
-    std::map<std::string, std::string> byName;
-    juce::StringArray lines;
-    juce::File (TORVO_FIXTURES_DIR).getChildFile ("fingerprints-1.2.0.txt").readLines (lines);
-    for (const auto& line : lines)
-        if (const auto lastSpace = line.lastIndexOfChar (' '); lastSpace > 0)
-            byName[line.substring (0, lastSpace).toStdString()] = line.substring (lastSpace + 1).toStdString();
-    return byName;
+    return fingerprints::fixture ("fingerprints-1.2.0.txt");
 }
 
-std::string hex (std::uint64_t h)
-{
-    return juce::String::toHexString ((juce::int64) h).paddedLeft ('0', 16).toStdString();
-}
+using fingerprints::hex;
 }
 
 // With FLOOR at its default, Off, the plug-in renders every sample and publishes every level

@@ -139,6 +139,7 @@ TEST (HostLoad, ComponentStateCarriesThePluginsOwnBlock)
     EXPECT_NE (std::search (bytes + 9 + length, end, trailerEnd.toRawUTF8(), trailerEnd.toRawUTF8() + trailerEnd.length()), end);
 }
 
+// Once its 10 ms fade (480 samples) is over.
 TEST (HostLoad, BypassPassesAudioUnchangedThroughTheWrapper)
 {
     auto plugin = loadHostedPlugin (48000.0, 256);
@@ -164,6 +165,8 @@ TEST (HostLoad, BypassPassesAudioUnchangedThroughTheWrapper)
     const auto active = run (0.0f);
     EXPECT_GT (active.getSample (0, 50) / input.getSample (0, 50), 3.9f);
 
+    run (1.0f);
+    run (1.0f);
     const auto bypassed = run (1.0f);
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 256; ++i)

@@ -220,6 +220,18 @@ TEST_F (Lv2Processing, TheLevelsArePublishedOnTheOutputPorts)
     EXPECT_LT (seen["gain_reduction"].getStart(), -1.0f);
     EXPECT_EQ (seen["gain_reduction"].getEnd(), 0.0f);
     EXPECT_GT (seen["output_level"].getEnd(), -30.0f);
+
+    // Disabled, they read what passes: the input at its level, nothing lifted or reduced.
+    instance->setControl ("enabled", 0.0f);
+    for (int start = 0; start < 4 * blockSize; start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        instance->process (block);
+    }
+    EXPECT_GT (instance->control ("input_level"), -60.0f);
+    EXPECT_EQ (instance->control ("output_level"), instance->control ("input_level"));
+    EXPECT_EQ (instance->control ("leveller_boost"), 0.0f);
+    EXPECT_EQ (instance->control ("gain_reduction"), 0.0f);
 }
 
 // A project saves the ports' values and the plug-in's state; a fresh instance given both

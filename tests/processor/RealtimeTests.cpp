@@ -35,7 +35,11 @@ TEST (Realtime, ProcessBlockNeitherAllocatesNorLocks)
         juce::AudioBuffer<float> buffer (speech.getArrayOfWritePointers(), 2, start, 512);
 
         RealtimeWatch watch;
-        p.processBlock (buffer, midi);
+        // Bypass switched now and then, which crossfades.
+        if (block % 20 < 15)
+            p.processBlock (buffer, midi);
+        else
+            p.processBlockBypassed (buffer, midi);
         ASSERT_EQ (watch.allocations(), 0u) << "block " << block;
         ASSERT_EQ (watch.locks(), 0u) << "block " << block;
     }

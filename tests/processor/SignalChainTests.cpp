@@ -51,6 +51,7 @@ TEST_F (Chain, BlockLevelIsTheMeanOfTheChannelsRms)
     EXPECT_NEAR (p.meterInput.load(), -6.0206f, 1e-3f);
 
     setPlain (p, "INPUT_GAIN", 12.0f);
+    p.prepareToPlay (48000.0, 512); // from the first sample, without a glide
     auto fullScale = sine (2, 4800, 1.0f);
     process (fullScale);
     EXPECT_NEAR (p.meterInput.load(), 8.99f, 0.01f);
@@ -175,7 +176,8 @@ TEST_F (Chain, CompressorEnvelopeCarriesAcrossBlocks)
     EXPECT_LT (p.meterCompressor.load(), 0.0f);
 }
 
-TEST_F (Chain, MakeupGainStepsAtTheBlockBoundary)
+// A new makeup gain is reached in a straight line over 20 ms (960 samples), then held.
+TEST_F (Chain, MakeupGainGlidesToANewValueOver20Ms)
 {
     setPlain (p, "LOW_GAIN", 0.0f);
     auto first = constantSignal (2, 256, 1.0f);
@@ -183,13 +185,16 @@ TEST_F (Chain, MakeupGainStepsAtTheBlockBoundary)
     EXPECT_EQ (first.getSample (0, 255), 1.0f);
 
     setPlain (p, "MAKEUP_GAIN", -12.0f);
-    auto second = constantSignal (2, 256, 1.0f);
+    auto second = constantSignal (2, 1024, 1.0f);
     process (second);
-    EXPECT_NEAR (second.getSample (0, 0), 0.2512f, 1e-4f);
-    EXPECT_EQ (second.getSample (0, 0), second.getSample (1, 255));
+    const auto target = juce::Decibels::decibelsToGain (-12.0f);
+    EXPECT_NEAR (second.getSample (0, 0), 1.0f - (1.0f - target) / 960.0f, 1e-5f);
+    EXPECT_NEAR (second.getSample (1, 479), (1.0f + target) / 2.0f, 1e-4f);
+    for (int i = 959; i < 1024; ++i)
+        ASSERT_EQ (second.getSample (0, i), target) << i;
 
     setPlain (p, "MAKEUP_GAIN", 12.0f);
-    auto third = constantSignal (2, 256, 0.5f);
+    auto third = constantSignal (2, 4800, 0.5f);
     process (third);
     EXPECT_GT (p.meterOutput.load(), 0.0f);
 }

@@ -6,6 +6,8 @@
 #include "support/SpeechLikeSignal.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 // Short fingerprints of what the plug-in makes, by which a release's sound and picture are
@@ -13,6 +15,24 @@
 // 64-bit FNV-1a.
 namespace fingerprints
 {
+inline std::string hex (std::uint64_t h)
+{
+    return juce::String::toHexString ((juce::int64) h).paddedLeft ('0', 16).toStdString();
+}
+
+// Fingerprints kept in tests/fixtures, one a line, "render SETTING CHANNELS HASH" or
+// "editor SCALE HASH", by what precedes the hash.
+inline std::map<std::string, std::string> fixture (const char* fileName)
+{
+    std::map<std::string, std::string> byName;
+    juce::StringArray lines;
+    juce::File (TORVO_FIXTURES_DIR).getChildFile (fileName).readLines (lines);
+    for (const auto& line : lines)
+        if (const auto lastSpace = line.lastIndexOfChar (' '); lastSpace > 0)
+            byName[line.substring (0, lastSpace).toStdString()] = line.substring (lastSpace + 1).toStdString();
+    return byName;
+}
+
 inline std::uint64_t hash (const void* data, size_t size, std::uint64_t h = 14695981039346656037ull)
 {
     const auto* bytes = static_cast<const unsigned char*> (data);
