@@ -254,19 +254,7 @@ TEST (ControlGlide, NoControlStepsTheOutputAndEachGlideEndsWithin50Ms)
 // stereo. Made by tests/support/Fingerprints.h on the commit before (f25073b).
 TEST (ControlGlide, SettingsThatDoNotMoveRenderAsBeforeTheGlidesCame)
 {
-    const auto expected = fingerprints::fixture ("fingerprints-before-glides.txt");
-    const std::pair<std::string, std::vector<const char*>> settings[] = {
-        { "Interview", { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Auto" } },
-        { "Narration", { "0", "15", "-24", "-18", "Hard", "Fast", "Slow", "0", "Auto" } },
-        { "Voice-over", { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6", "Auto" } },
-        { "Gentle", { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Auto" } },
-        { "fixed-floor", { "3", "12", "-30", "-20", "Hard", "Slow", "Slow", "-2", "-50" } },
-    };
-
-    for (const auto& [name, texts] : settings)
-        for (const auto channels : { 1, 2 })
-        {
-            const auto key = "render " + name + " " + std::to_string (channels);
-            EXPECT_EQ (fingerprints::hex (fingerprints::render (channels, texts)), expected.count (key) != 0 ? expected.at (key) : "") << key;
-        }
+    auto settings = fingerprints::presetsWithFloor ("Auto");
+    settings.push_back ({ "fixed-floor", { "3", "12", "-30", "-20", "Hard", "Slow", "Slow", "-2", "-50" } });
+    fingerprints::expectRendersAsKept (fingerprints::fixture ("fingerprints-before-glides.txt"), settings);
 }

@@ -5,6 +5,8 @@
 #include "processor/TorvoAudioProcessor.h"
 #include "support/SpeechLikeSignal.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -106,5 +108,29 @@ inline std::uint64_t editor (float scale)
             h = hash (&argb, sizeof (argb), h);
         }
     return h;
+}
+
+// A setting by name, as the host texts of the first parameters.
+using Setting = std::pair<std::string, std::vector<const char*>>;
+
+// The factory presets' values as they were when the floor came, with the floor given.
+inline std::vector<Setting> presetsWithFloor (const char* floor)
+{
+    return { { "Interview", { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", floor } },
+             { "Narration", { "0", "15", "-24", "-18", "Hard", "Fast", "Slow", "0", floor } },
+             { "Voice-over", { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6", floor } },
+             { "Gentle", { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", floor } } };
+}
+
+// Each setting rendered in mono and in stereo gives the fingerprint the fixture keeps.
+inline void expectRendersAsKept (const std::map<std::string, std::string>& kept, const std::vector<Setting>& settings)
+{
+    for (const auto& [name, texts] : settings)
+        for (const auto channels : { 1, 2 })
+        {
+            const auto key = "render " + name + " " + std::to_string (channels);
+            ASSERT_EQ (kept.count (key), 1u) << key;
+            EXPECT_EQ (hex (render (channels, texts)), kept.at (key)) << key;
+        }
 }
 }
