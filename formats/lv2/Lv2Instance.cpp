@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 
 namespace
 {
@@ -35,11 +34,12 @@ float plainValueOf (const juce::RangedAudioParameter& parameter) noexcept
 Lv2Instance::Lv2Instance (int channelCount, double sampleRate, const LV2_Feature* const* features)
     : channels (channelCount), rate (sampleRate), maxBlock (maxBlockLength (features, defaultMaxBlock))
 {
-    const auto* map = featureData<LV2_URID_Map> (features, LV2_URID__map);
-    if (map == nullptr)
-        throw std::runtime_error ("the host gives no urid:map");
-    stateKey = map->map (map->handle, stateKeyUri.toRawUTF8());
-    stringType = map->map (map->handle, LV2_ATOM__String);
+    // Without urid:map (lv2apply gives none) the plug-in runs, and only its state declines.
+    if (const auto* map = featureData<LV2_URID_Map> (features, LV2_URID__map))
+    {
+        stateKey = map->map (map->handle, stateKeyUri.toRawUTF8());
+        stringType = map->map (map->handle, LV2_ATOM__String);
+    }
 
     thread->call ([this]
     {
@@ -88,8 +88,9 @@ void Lv2Instance::activate()
 void Lv2Instance::run (uint32_t frames) noexcept
 {
     takeParameterPorts();
+    // As an lv2:toggled port is read: on for any value above 0.
     if (enabledPort != nullptr && std::isfinite (*enabledPort))
-        enabled = *enabledPort > 0.5f;
+        enabled = *enabledPort > 0.0f;
 
     for (int c = 0; c < channels; ++c)
         if (inputs[(size_t) c] != outputs[(size_t) c] && inputs[(size_t) c] != nullptr && outputs[(size_t) c] != nullptr)
@@ -150,7 +151,9 @@ void Lv2Instance::process (int offset, int frames) noexcept
 
 void Lv2Instance::publishLevels() noexcept
 {
-    const std::array<float, 4> levels { torvo->meterInput.load(), torvo->meterLeveller.load(), torvo->meterCompressor.load(),
+    // Generic meters fill from the bottom of a port's range: the reduction reads as the
+    // positive amount it takes away, empty at rest, as other compressors publish it.
+    const std::array<float, 4> levels { torvo->meterInput.load(), torvo->meterLeveller.load(), -torvo->meterCompressor.load(),
                                         torvo->meterOutput.load() };
     for (size_t i = 0; i < levels.size(); ++i)
         if (levelPorts[i] != nullptr)
@@ -171,6 +174,12 @@ void Lv2Instance::takeHostValue (uint32_t index, float value)
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (plain));
 }
 
+bool Lv2Instance::tookFromPort (uint32_t index, float plain) const noexcept
+{
+    const auto port = taken[index].load();
+    return std::isfinite (port) && legalValue (*parameters[index], port) == plain;
+}
+
 void Lv2Instance::announcePortChanges()
 {
     for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
@@ -178,10 +187,42 @@ void Lv2Instance::announcePortChanges()
             parameters[i]->sendValueChangedMessageToListeners (parameters[i]->getValue());
 }
 
+// The ports are the settings. A host may set them and save before the next run() takes
+// them: the state then holds the ports' values, so that a reload agrees with the host's
+// view whatever order it restores in. After a restore whose ports are not yet taken, the
+// restored settings stand, as the ports will be adopted.
+juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
+{
+    juce::MemoryBlock block;
+    torvo->getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    if (xml == nullptr || adoptPorts.load())
+        return block;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    auto pending = false;
+    for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+    {
+        const auto port = parameterPorts[i] != nullptr ? *parameterPorts[i] : std::numeric_limits<float>::quiet_NaN();
+        auto child = tree.getChildWithProperty ("id", TorvoParameters::allIds[i]);
+        if (! std::isfinite (port) || port == taken[i].load() || ! child.isValid())
+            continue;
+        child.setProperty ("value", legalValue (*parameters[i], port), nullptr);
+        pending = true;
+    }
+    if (const auto saved = pending ? tree.createXml() : nullptr)
+    {
+        block.reset();
+        juce::AudioProcessor::copyXmlToBinary (*saved, block);
+    }
+    return block;
+}
+
 LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
 {
-    juce::MemoryBlock state;
-    torvo->getStateInformation (state);
+    if (stateKey == 0)
+        return LV2_STATE_ERR_NO_FEATURE;
+    const auto state = stateAsThePortsHaveIt();
     const auto text = state.toBase64Encoding();
     return store (handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, stringType,
                   LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
@@ -189,6 +230,8 @@ LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Ha
 
 LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
 {
+    if (stateKey == 0)
+        return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;
     uint32_t type = 0, flags = 0;
     const auto* data = static_cast<const char*> (retrieve (handle, stateKey, &size, &type, &flags));

@@ -24,7 +24,6 @@ float plainValueOf (const juce::RangedAudioParameter&) noexcept;
 class Lv2Instance final
 {
 public:
-    // Throws std::runtime_error when the host gives no urid:map.
     Lv2Instance (int channels, double sampleRate, const LV2_Feature* const* features);
     ~Lv2Instance();
 
@@ -47,12 +46,15 @@ public:
     // thread has not taken it yet: events come late, in bursts, and an older one must not
     // undo what the audio thread has taken since.
     void takeHostValue (uint32_t parameter, float value);
+    // True when the value is the one the audio thread last took from the parameter's port.
+    bool tookFromPort (uint32_t parameter, float plain) const noexcept;
     // Tells the parameters' listeners (the editor's controls) of the values that ports
     // set since the last call; the audio thread sets them without telling, as telling locks.
     void announcePortChanges();
 
 private:
     void takeParameterPorts() noexcept;
+    juce::MemoryBlock stateAsThePortsHaveIt() const;
     void process (int offset, int frames) noexcept;
     void publishLevels() noexcept;
 

@@ -60,6 +60,7 @@ public:
         : instance (plugin), write (writeFunction), controller (hostController)
     {
         hostValues.fill (std::numeric_limits<float>::quiet_NaN());
+        lastSeen.fill (std::numeric_limits<float>::quiet_NaN());
         instance.messageThread().call ([&]
         {
             window = std::make_unique<EditorWindow> (instance.processor(), scale, parent);
@@ -93,13 +94,19 @@ public:
         instance.takeHostValue (parameter, value);
     }
 
-    // Tells the host the values it does not have yet: the editor's changes.
+    // Tells the host the values it does not have yet: the editor's changes. A value that
+    // has not moved in the plug-in is not written, though the host has another: that one is
+    // on its way in (a host's preset sends its events before its ports are set), and writing
+    // the plug-in's would undo it. Neither is a value the plug-in took from its port.
     void idle()
     {
         for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
         {
             const auto plain = plainValueOf (instance.parameter (i));
-            if (plain == hostValues[i])
+            if (plain == lastSeen[i])
+                continue;
+            lastSeen[i] = plain;
+            if (plain == hostValues[i] || instance.tookFromPort (i, plain))
                 continue;
             hostValues[i] = plain;
             write (controller, Lv2Ports::parameterPort (i, instance.channelCount()), sizeof (float), 0, &plain);
@@ -113,8 +120,9 @@ private:
     const LV2UI_Write_Function write;
     const LV2UI_Controller controller;
     std::unique_ptr<EditorWindow> window;
-    // What the host has for each parameter's port, as far as this UI knows.
-    std::array<float, Lv2Ports::parameterCount> hostValues {};
+    // What the host has for each parameter's port, as far as this UI knows, and each
+    // parameter's value at the last idle().
+    std::array<float, Lv2Ports::parameterCount> hostValues {}, lastSeen {};
 };
 
 Lv2Ui& uiOf (LV2UI_Handle handle)

@@ -93,9 +93,10 @@ TEST (Lv2Audacity, EveryRequiredFeatureAndOptionIsOneAudacityGives)
     UridMap urids;
     AudacityFeatures audacity { urids };
 
-    const auto required = values (lv2, LV2_CORE__requiredFeature);
-    EXPECT_FALSE (required.empty());
-    for (const auto& uri : required)
+    // Read as the required ones are: urid:map among them, which the plug-in can do without.
+    const auto optional = values (lv2, LV2_CORE__optionalFeature);
+    EXPECT_NE (std::find (optional.begin(), optional.end(), LV2_URID__map), optional.end());
+    for (const auto& uri : values (lv2, LV2_CORE__requiredFeature))
         EXPECT_TRUE (std::any_of (audacity.features.begin(), audacity.features.end(),
                                   [&] (const LV2_Feature& f) { return uri == f.URI; })) << uri;
 

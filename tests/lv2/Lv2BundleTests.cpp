@@ -176,6 +176,14 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
             lilv_nodes_free (units);
         }
 
+        // The reduction as a positive amount: a generic meter is empty at rest.
+        LilvNode *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range (plugin, lilv_plugin_get_port_by_index (plugin, floorRow + 2), nullptr, &minimum, &maximum);
+        EXPECT_EQ (lilv_node_as_float (minimum), 0.0f);
+        EXPECT_EQ (lilv_node_as_float (maximum), 18.0f);
+        lilv_node_free (minimum);
+        lilv_node_free (maximum);
+
         for (uint32_t c = 0; c < channels; ++c)
         {
             const auto* in = lilv_plugin_get_port_by_index (plugin, controlCount + c);

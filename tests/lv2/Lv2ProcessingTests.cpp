@@ -7,6 +7,7 @@
 #include "support/SpeechLikeSignal.h"
 
 #include <gtest/gtest.h>
+#include <lv2/state/state.h>
 
 #include <cmath>
 #include <limits>
@@ -185,16 +186,37 @@ TEST_F (Lv2Processing, OutOfRangeValuesAreClampedAndNonFiniteOnesIgnored)
     }
 }
 
+// As an lv2:toggled port: off at 0, on for any value above.
 TEST_F (Lv2Processing, DisabledPassesTheInputUnchanged)
 {
-    auto instance = instantiate();
-    applyChangedSettings (*instance);
-    instance->setControl ("enabled", 0.0f);
-    EXPECT_TRUE (sameSamples (render (*instance), speech (2)));
+    for (const auto on : { 1.0f, 0.5f, 0.4f, 0.01f })
+    {
+        SCOPED_TRACE (on);
+        auto instance = instantiate();
+        applyChangedSettings (*instance);
+        instance->setControl ("enabled", 0.0f);
+        EXPECT_TRUE (sameSamples (render (*instance), speech (2)));
 
-    // Enabled again, it processes.
-    instance->setControl ("enabled", 1.0f);
-    EXPECT_FALSE (sameSamples (render (*instance), speech (2)));
+        // Enabled again, it processes.
+        instance->setControl ("enabled", on);
+        EXPECT_FALSE (sameSamples (render (*instance), speech (2)));
+    }
+}
+
+// A host that gives no urid:map (lv2apply) gets a plug-in that processes; only its state
+// declines.
+TEST_F (Lv2Processing, WithoutUridMapItProcessesAndItsStateDeclines)
+{
+    const LV2_Feature* noFeatures[] = { nullptr };
+    Lv2Instance instance (stereo, urids, noFeatures, sampleRate, blockSize);
+    ASSERT_TRUE (instance.valid());
+    applyChangedSettings (instance);
+    EXPECT_TRUE (sameSamples (render (instance), renderThroughVst3 (2, true)));
+
+    const auto* iface = static_cast<const LV2_State_Interface*> (lilv_instance_get_extension_data (instance.instance, LV2_STATE__interface));
+    ASSERT_NE (iface, nullptr);
+    const auto store = [] (LV2_State_Handle, uint32_t, const void*, size_t, uint32_t, uint32_t) { return LV2_STATE_SUCCESS; };
+    EXPECT_EQ (iface->save (lilv_instance_get_handle (instance.instance), store, nullptr, 0, nullptr), LV2_STATE_ERR_NO_FEATURE);
 }
 
 TEST_F (Lv2Processing, TheLevelsArePublishedOnTheOutputPorts)
@@ -217,8 +239,9 @@ TEST_F (Lv2Processing, TheLevelsArePublishedOnTheOutputPorts)
     EXPECT_GT (seen["input_level"].getEnd(), -30.0f);
     EXPECT_GT (seen["leveller_boost"].getEnd(), 6.0f);
     EXPECT_LE (seen["leveller_boost"].getEnd(), 12.0f);
-    EXPECT_LT (seen["gain_reduction"].getStart(), -1.0f);
-    EXPECT_EQ (seen["gain_reduction"].getEnd(), 0.0f);
+    // The reduction as the amount taken away: 0 at rest, as generic meters read it.
+    EXPECT_EQ (seen["gain_reduction"].getStart(), 0.0f);
+    EXPECT_GT (seen["gain_reduction"].getEnd(), 1.0f);
     EXPECT_GT (seen["output_level"].getEnd(), -30.0f);
 
     // Disabled, they read what passes: the input at its level, nothing lifted or reduced.
@@ -251,6 +274,21 @@ TEST_F (Lv2Processing, SavedStateRestoredIntoAFreshInstanceRendersTheSame)
         restored->restoreState (channels == 1 ? mono : stereo, saved);
         EXPECT_TRUE (sameSamples (render (*restored, channels), expected));
     }
+}
+
+// The ports are the settings: a host that sets them and saves before the next block runs
+// (Ardour saving at once) reopens with them, in the processing as in its view.
+TEST_F (Lv2Processing, PortsSetAndSavedBeforeAnyBlockReopenWithThoseValues)
+{
+    auto original = instantiate();
+    applyChangedSettings (*original);
+    const auto saved = original->saveState (stereo);
+
+    auto restored = instantiate();
+    restored->restoreState (stereo, saved);
+    auto reference = instantiate();
+    applyChangedSettings (*reference);
+    EXPECT_TRUE (sameSamples (render (*restored), render (*reference)));
 }
 
 // 1.2.0's LV2 had no parameter ports; its projects hold the settings in the state only.

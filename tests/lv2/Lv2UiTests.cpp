@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // Last: Xlib defines names such as None and True as macros.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -190,6 +192,32 @@ TEST_F (Lv2Ui, APortEventMovesTheControlWithoutAWriteBack)
     portEvent (makeupGainPort, -3.0f);
     idle();
     EXPECT_TRUE (writes.empty());
+}
+
+// A host's preset (Ardour's) tells the UI its values before its ports hold them: the
+// editor's older values are not written back over it, and the preset is what plays.
+TEST_F (Lv2Ui, AHostsPresetToldBeforeItsPortsAreSetIsNotUndone)
+{
+    openUi();
+    const std::pair<const char*, float> preset[] { { "low_gain", 9.0f }, { "comp_threshold", -24.0f }, { "makeup_gain", 6.0f } };
+    const std::map<std::string, uint32_t> ports { { "low_gain", 1 }, { "comp_threshold", 3 }, { "makeup_gain", makeupGainPort } };
+    for (const auto& [symbol, value] : preset)
+        portEvent (ports.at (symbol), value);
+    idle();
+    EXPECT_TRUE (writes.empty()) << "the port " << (writes.empty() ? 0 : writes[0].port) << " written back";
+
+    for (const auto& [symbol, value] : preset)
+        instance->setControl (symbol, value);
+    // Two seconds of silence, which the leveller lifts by the whole Low Gain.
+    juce::AudioBuffer<float> audio (2, 512);
+    for (int block = 0; block < 200; ++block)
+    {
+        audio.clear();
+        instance->process (audio);
+    }
+    idle();
+    EXPECT_TRUE (writes.empty());
+    EXPECT_NEAR (instance->control ("leveller_boost"), 9.0f, 0.01f);
 }
 
 TEST_F (Lv2Ui, DraggingTheMakeupFaderWritesItsPort)
