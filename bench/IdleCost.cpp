@@ -2,7 +2,12 @@
 // VST3 host, the LV2 through lilv), processes audio at real-time pace for ten seconds with
 // no editor open, and this prints for the threads the plug-in started their wake-ups
 // (voluntary context switches) and CPU per second, beside a run with no plug-in loaded.
+// The VST3 is measured once more after its editor was opened and closed, which needs an
+// X display (xvfb-run).
 #include "hosting/HostedTorvo.h"
+#include "support/XErrors.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
@@ -114,22 +119,59 @@ void NoPlugin (benchmark::State& state)
     measure (state, [] { return [] {}; });
 }
 
+std::shared_ptr<juce::AudioPluginInstance> loadVst3()
+{
+    // The library sits in Torvo-One.vst3/Contents/x86_64-linux/.
+    const auto bundle = juce::File (TORVO_VST3_LIBRARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    return loadTorvo (bundle, sampleRate, blockSize, 2);
+}
+
+auto processing (std::shared_ptr<juce::AudioPluginInstance> plugin)
+{
+    auto buffer = std::make_shared<juce::AudioBuffer<float>> (2, blockSize);
+    auto midi = std::make_shared<juce::MidiBuffer>();
+    return [plugin, buffer, midi]
+    {
+        buffer->clear();
+        buffer->setSample (0, 0, 0.1f);
+        plugin->processBlock (*buffer, *midi);
+    };
+}
+
 void Vst3 (benchmark::State& state)
 {
     std::shared_ptr<juce::AudioPluginInstance> plugin;
     measure (state, [&plugin]
     {
-        // The library sits in Torvo-One.vst3/Contents/x86_64-linux/.
-        const auto bundle = juce::File (TORVO_VST3_LIBRARY).getParentDirectory().getParentDirectory().getParentDirectory();
-        plugin = loadTorvo (bundle, sampleRate, blockSize, 2);
-        auto buffer = std::make_shared<juce::AudioBuffer<float>> (2, blockSize);
-        auto midi = std::make_shared<juce::MidiBuffer>();
-        return [plugin, buffer, midi]
+        plugin = loadVst3();
+        return processing (plugin);
+    });
+    plugin.reset();
+}
+
+// The same after the editor was open for a second in a host with a run loop (JUCE's),
+// which takes the plug-in's message loop over while it is open.
+void Vst3AfterItsEditorClosed (benchmark::State& state)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("needs an X display: run it under xvfb-run");
+        return;
+    }
+    logXErrorsInsteadOfExiting();
+
+    std::shared_ptr<juce::AudioPluginInstance> plugin;
+    measure (state, [&plugin]
+    {
+        plugin = loadVst3();
         {
-            buffer->clear();
-            buffer->setSample (0, 0, 0.1f);
-            plugin->processBlock (*buffer, *midi);
-        };
+            const std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+        return processing (plugin);
     });
     plugin.reset();
 }
@@ -191,12 +233,22 @@ void Lv2 (benchmark::State& state)
 
 BENCHMARK (NoPlugin)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Vst3)->Iterations (1)->Unit (benchmark::kSecond);
+BENCHMARK (Vst3AfterItsEditorClosed)->Iterations (1)->Unit (benchmark::kSecond);
 BENCHMARK (Lv2)->Iterations (1)->Unit (benchmark::kSecond);
 
 int main (int argc, char** argv)
 {
     // The VST3 host needs JUCE's message manager; the host's thread here runs the audio.
     const juce::ScopedJuceInitialiser_GUI juce;
+    // The host's own timer thread, which its editor windows start, is there before any
+    // case, so that it is counted as the host's.
+    struct NoTimer final : juce::Timer
+    {
+        void timerCallback() override {}
+    } hostTimer;
+    hostTimer.startTimer (1000);
+    hostTimer.stopTimer();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

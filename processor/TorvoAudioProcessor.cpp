@@ -20,6 +20,12 @@ TorvoAudioProcessor::TorvoAudioProcessor()
     compReleaseParam = parameters.getRawParameterValue (TorvoParameters::compRelease);
     makeupGainParam = parameters.getRawParameterValue (TorvoParameters::makeupGain);
     floorParam = parameters.getRawParameterValue (TorvoParameters::floor);
+
+    // The tree copies the parameters' values in on a 10 Hz timer, for listeners of the tree;
+    // nothing here listens to it (the editor listens to the parameters), and copyState(),
+    // which the state is saved from, takes the values itself. The timer only kept JUCE's
+    // timer thread and the message thread busy in every host.
+    ((juce::Timer&) parameters).stopTimer();
 }
 
 TorvoAudioProcessor::~TorvoAudioProcessor() = default;
@@ -197,8 +203,3 @@ int TorvoAudioProcessor::getCurrentProgram() { return 0; }
 void TorvoAudioProcessor::setCurrentProgram (int) {}
 const juce::String TorvoAudioProcessor::getProgramName (int) { return {}; }
 void TorvoAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TorvoAudioProcessor();
-}

@@ -12,7 +12,8 @@
 #include <atomic>
 #include <limits>
 
-class TorvoAudioProcessor final : public juce::AudioProcessor
+// The VST3 makes a subclass that keeps JUCE's message loop quiet (formats/vst3).
+class TorvoAudioProcessor : public juce::AudioProcessor
 {
 public:
     TorvoAudioProcessor();

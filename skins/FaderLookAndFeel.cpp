@@ -1,5 +1,7 @@
 #include "FaderLookAndFeel.h"
 
+#include "SkinImage.h"
+
 #include "BinaryData.h"
 
 namespace
@@ -15,7 +17,7 @@ FaderLookAndFeel::FaderLookAndFeel()
 }
 
 FaderLookAndFeel::FaderLookAndFeel (const void* capImageData, int capImageDataSize)
-    : thumbImage (juce::ImageCache::getFromMemory (capImageData, capImageDataSize))
+    : thumbImage (decodeSkinImage (capImageData, capImageDataSize))
 {
 }
 

@@ -1,5 +1,7 @@
 #include "KnobLookAndFeel.h"
 
+#include "SkinImage.h"
+
 #include <cmath>
 
 namespace
@@ -28,7 +30,7 @@ void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
 } // namespace
 
 KnobLookAndFeel::KnobLookAndFeel (const void* imageData, int imageDataSize, juce::Colour colour)
-    : knobImage (juce::ImageCache::getFromMemory (imageData, imageDataSize)),
+    : knobImage (decodeSkinImage (imageData, imageDataSize)),
       indicatorColour (colour)
 {
 }

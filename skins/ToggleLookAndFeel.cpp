@@ -1,5 +1,7 @@
 #include "ToggleLookAndFeel.h"
 
+#include "SkinImage.h"
+
 #include "BinaryData.h"
 #include "TorvoFont.h"
 
@@ -10,7 +12,7 @@ ToggleLookAndFeel::ToggleLookAndFeel (int positions, bool outerFrames)
 
 ToggleLookAndFeel::ToggleLookAndFeel (int positions, bool outerFrames,
                                       const void* stripImageData, int stripImageDataSize)
-    : stripImage (juce::ImageCache::getFromMemory (stripImageData, stripImageDataSize)),
+    : stripImage (decodeSkinImage (stripImageData, stripImageDataSize)),
       numPositions (positions),
       useOuterFrames (outerFrames)
 {

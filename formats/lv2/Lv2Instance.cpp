@@ -193,11 +193,11 @@ void Lv2Instance::announcePortChanges()
 // restored settings stand, as the ports will be adopted.
 juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
 {
-    juce::MemoryBlock block;
-    torvo->getStateInformation (block);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    juce::MemoryBlock state;
+    torvo->getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     if (xml == nullptr || adoptPorts.load())
-        return block;
+        return state;
 
     auto tree = juce::ValueTree::fromXml (*xml);
     auto pending = false;
@@ -212,10 +212,10 @@ juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
     }
     if (const auto saved = pending ? tree.createXml() : nullptr)
     {
-        block.reset();
-        juce::AudioProcessor::copyXmlToBinary (*saved, block);
+        state.reset();
+        juce::AudioProcessor::copyXmlToBinary (*saved, state);
     }
-    return block;
+    return state;
 }
 
 LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Handle handle)
