@@ -87,18 +87,19 @@ public:
 
     void set (const Settings& settings) override
     {
-        for (const auto& [id, plain] : settings)
+        for (const auto& setting : settings)
         {
+            const auto& id = setting.first;
             if (id == "BYPASS")
             {
-                plugin->getBypassParameter()->setValueNotifyingHost (plain);
+                plugin->getBypassParameter()->setValueNotifyingHost (setting.second);
                 continue;
             }
             const auto index = std::distance (std::begin (TorvoParameters::allIds),
                                               std::find_if (std::begin (TorvoParameters::allIds), std::end (TorvoParameters::allIds),
-                                                            [&] (const char* known) { return id == known; }));
+                                                            [&id] (const char* known) { return id == known; }));
             const auto& ranged = *reference.parameters.getParameter (id);
-            plugin->getParameters()[(int) index]->setValueNotifyingHost (ranged.convertTo0to1 (plain));
+            plugin->getParameters()[(int) index]->setValueNotifyingHost (ranged.convertTo0to1 (setting.second));
         }
     }
 
