@@ -1,5 +1,7 @@
 #include "processor/CompressorStage.h"
 
+#include "processor/GainGlide.h"
+
 #include <cmath>
 
 namespace
@@ -24,7 +26,7 @@ void CompressorStage::prepare (double sampleRate, int channels)
 {
     expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
     envelopes.assign ((size_t) juce::jmax (0, channels), 0.0f);
-    glideSamples = juce::jmax (1, (int) std::lround (0.02 * sampleRate));
+    glideSamples = juce::jmax (1, (int) std::lround (GainGlide::glideSeconds * sampleRate));
     glide = {};
     update();
 }

@@ -8,6 +8,7 @@
 class GainGlide final
 {
 public:
+    // Also the time the compressor's threshold and ratio glide over.
     static constexpr double glideSeconds = 0.02;
 
     void prepare (double sampleRate) { factor.reset (sampleRate, glideSeconds); }

@@ -24,6 +24,15 @@ float legalValue (const juce::RangedAudioParameter& parameter, float portValue) 
 {
     return parameter.getNormalisableRange().snapToLegalValue (portValue);
 }
+
+// The state's value of a parameter: its "PARAM" child, not another kind that names it.
+juce::ValueTree parameterChild (const juce::ValueTree& state, const char* id)
+{
+    for (const auto& child : state)
+        if (child.hasType (TorvoParameters::valueType) && child["id"].toString() == id)
+            return child;
+    return {};
+}
 } // namespace
 
 float plainValueOf (const juce::RangedAudioParameter& parameter) noexcept
@@ -108,7 +117,8 @@ void Lv2Instance::run (uint32_t frames) noexcept
 
 void Lv2Instance::takeParameterPorts() noexcept
 {
-    const auto adopt = adoptPorts.exchange (false);
+    // Cleared once the ports are taken: a save meanwhile still keeps the restored settings.
+    const auto adopt = adoptPorts.load();
     for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
     {
         if (parameterPorts[i] == nullptr)
@@ -131,6 +141,8 @@ void Lv2Instance::takeParameterPorts() noexcept
         rawValues[i]->store (plain);
         unannounced[i] = true;
     }
+    if (adopt)
+        adoptPorts = false;
 }
 
 void Lv2Instance::process (int offset, int frames) noexcept
@@ -152,8 +164,8 @@ void Lv2Instance::process (int offset, int frames) noexcept
 void Lv2Instance::publishLevels() noexcept
 {
     // Generic meters fill from the bottom of a port's range: the reduction reads as the
-    // positive amount it takes away, empty at rest, as other compressors publish it.
-    const std::array<float, 4> levels { torvo->meterInput.load(), torvo->meterLeveller.load(), -torvo->meterCompressor.load(),
+    // positive amount it takes away, empty at rest (0, not -0), as other compressors publish it.
+    const std::array<float, 4> levels { torvo->meterInput.load(), torvo->meterLeveller.load(), 0.0f - torvo->meterCompressor.load(),
                                         torvo->meterOutput.load() };
     for (size_t i = 0; i < levels.size(); ++i)
         if (levelPorts[i] != nullptr)
@@ -177,7 +189,9 @@ void Lv2Instance::takeHostValue (uint32_t index, float value)
 bool Lv2Instance::tookFromPort (uint32_t index, float plain) const noexcept
 {
     const auto port = taken[index].load();
-    return std::isfinite (port) && legalValue (*parameters[index], port) == plain;
+    // A port the host has moved since is not what the parameter came from.
+    const auto unchanged = parameterPorts[index] != nullptr && *parameterPorts[index] == port;
+    return unchanged && std::isfinite (port) && legalValue (*parameters[index], port) == plain;
 }
 
 void Lv2Instance::announcePortChanges()
@@ -204,7 +218,7 @@ juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
     for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
     {
         const auto port = parameterPorts[i] != nullptr ? *parameterPorts[i] : std::numeric_limits<float>::quiet_NaN();
-        auto child = tree.getChildWithProperty ("id", TorvoParameters::allIds[i]);
+        auto child = parameterChild (tree, TorvoParameters::allIds[i]);
         if (! std::isfinite (port) || port == taken[i].load() || ! child.isValid())
             continue;
         child.setProperty ("value", legalValue (*parameters[i], port), nullptr);

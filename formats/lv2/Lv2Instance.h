@@ -46,7 +46,8 @@ public:
     // thread has not taken it yet: events come late, in bursts, and an older one must not
     // undo what the audio thread has taken since.
     void takeHostValue (uint32_t parameter, float value);
-    // True when the value is the one the audio thread last took from the parameter's port.
+    // True when the value is the one the audio thread last took from the parameter's port,
+    // and the port holds it still.
     bool tookFromPort (uint32_t parameter, float plain) const noexcept;
     // Tells the parameters' listeners (the editor's controls) of the values that ports
     // set since the last call; the audio thread sets them without telling, as telling locks.

@@ -83,8 +83,12 @@ struct QuietMessageLoop::Impl final : private juce::Thread::Listener,
                 shared->untilNextEvent();
         });
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
-        juceThread->addListener (this);
-        armIfJuceThreadRuns();
+        {
+            // A host may stop JUCE's thread from another instance's editor meanwhile.
+            const std::lock_guard<std::mutex> lock (mutex);
+            juceThread->addListener (this);
+            armIfJuceThreadRuns();
+        }
         watcher = std::thread ([this] { watch(); });
     }
 
@@ -163,7 +167,12 @@ std::shared_ptr<QuietMessageLoop> QuietMessageLoop::acquire()
     auto loop = shared.lock();
     if (loop == nullptr)
     {
-        loop.reset (new QuietMessageLoop());
+        // Made and deleted under one lock: a new one never meets the last one's armed fd.
+        loop.reset (new QuietMessageLoop(), [] (QuietMessageLoop* ending)
+        {
+            const std::lock_guard<std::mutex> deleting (lock);
+            delete ending;
+        });
         shared = loop;
     }
     return loop;

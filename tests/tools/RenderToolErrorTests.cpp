@@ -123,11 +123,6 @@ TEST_F (RenderToolTest, NothingItWritesReplacesAnInputAnOutputOrAnAudioFile)
     ASSERT_TRUE (dir.getChildFile ("demo-out").createDirectory());
     ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-in/speech.wav")));
     ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-out/speech-torvo.wav")));
-    // A user's takes under the names the demo writes.
-    ASSERT_TRUE (dir.getChildFile ("demo-in").createDirectory());
-    ASSERT_TRUE (dir.getChildFile ("demo-out").createDirectory());
-    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-in/speech.wav")));
-    ASSERT_TRUE (take.copyFileTo (dir.getChildFile ("demo-out/speech-torvo.wav")));
 
     struct Case
     {

@@ -114,6 +114,12 @@ TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOr
     withNan.setSample (0, 96000, std::numeric_limits<float>::quiet_NaN());
     const auto nanInput = dir.getChildFile ("with-nan.wav");
     writeSound (nanInput, SF_FORMAT_WAV | SF_FORMAT_FLOAT, withNan, 48000.0);
+    // At full scale and no further: dither moves such a sample, but it does not clip.
+    juce::AudioBuffer<float> fullScale (1, 48000);
+    for (int i = 0; i < fullScale.getNumSamples(); ++i)
+        fullScale.setSample (0, i, i % 2 == 0 ? 32767.0f / 32768.0f : -1.0f);
+    const auto fullScaleInput = dir.getChildFile ("full-scale.wav");
+    writeSound (fullScaleInput, SF_FORMAT_WAV | SF_FORMAT_PCM_16, fullScale, 48000.0);
 
     struct Case
     {
@@ -128,6 +134,7 @@ TEST_F (RenderToolTest, FiguresDescribeTheSamplesAsWrittenAndSayWhatWasClippedOr
         { speech, { "--set", "MAKEUP_GAIN=12" }, "loud-float.wav", false, false },
         { nanInput, {}, "nan.wav", false, true },
         { nanInput, { "--bits", "24" }, "nan.flac", false, true },
+        { fullScaleInput, { "--set", "LOW_GAIN=0", "--bits", "16" }, "full-scale-out.wav", false, false },
     };
 
     for (const auto& c : cases)

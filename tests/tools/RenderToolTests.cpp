@@ -239,7 +239,10 @@ TEST_F (RenderToolTest, LoadedStatesAndPresetsAreCheckedAndOddValuesNamed)
     const auto foreign = dir.getChildFile ("foreign.vstpreset");
     ASSERT_TRUE (foreign.replaceWithData (preset.getData(), preset.getSize()));
     const auto huge = dir.getChildFile ("huge.state");
-    ASSERT_TRUE (huge.replaceWithData (juce::MemoryBlock (100 * 1024, true).getData(), 100 * 1024));
+    ASSERT_TRUE (huge.replaceWithData (juce::MemoryBlock (2 * 1024 * 1024, true).getData(), 2 * 1024 * 1024));
+    // Well-formed, but with more elements than the plug-in takes from a state: it ignores it.
+    const auto refused = stateFile ("refused.state", R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="LOW_GAIN" value="9"/>)"
+                                                     + juce::String::repeatedString ("<a/>", 300) + "</PARAMS>");
 
     struct Case
     {
@@ -258,7 +261,8 @@ TEST_F (RenderToolTest, LoadedStatesAndPresetsAreCheckedAndOddValuesNamed)
           { { "LOW_GAIN", "18.0" }, { "COMP_RATIO", "Limiter" }, { "MAKEUP_GAIN", "3.0" }, { "FLOOR", "Off" } } },
         { foreign, 3, prefix (foreign) + "a .vstpreset of another plug-in (class " + juce::String (static_cast<const char*> (preset.getData()) + 8, 32)
                           + "), not of Torvo-One\n", {} },
-        { huge, 3, prefix (huge) + "100.0 KB, far larger than any Torvo-One state; not read\n", {} },
+        { huge, 3, prefix (huge) + juce::File::descriptionOfSizeInBytes (huge.getSize()) + ", far larger than any Torvo-One state; not read\n", {} },
+        { refused, 3, prefix (refused) + "not a saved Torvo-One state\n", {} },
     };
 
     for (const auto& c : cases)

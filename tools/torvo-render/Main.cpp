@@ -91,7 +91,7 @@ int run (const juce::StringArray& args)
         display.emplace();
 
     const juce::ScopedJuceInitialiser_GUI gui;
-    // A bad bundle, state or setting fails here, before any file is read or made.
+    // A bad bundle, state or setting fails here, before any input is read or output made.
     for (const auto& warning : checkPluginSetup (options))
         std::cerr << "torvo-render: " << warning << "\n";
     if (! options.isBatch())

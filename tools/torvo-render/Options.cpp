@@ -254,8 +254,8 @@ Options:
                            than ITU-R BS.1770's one channel, which is the default
   --report-json FILE     per file: loudness in and out, delivery gain, preset, settings,
                            duration, render speed, whether it was dithered, and the
-                           samples clipped at full
-                           scale or read or written as 0 for not being numbers, as JSON
+                           samples clipped at full scale or read or written as 0 for not
+                           being numbers, as JSON
   --plot FILE.png        draw short-term loudness over time, input and output
   --editor-picture FILE.png
                          picture of the plug-in's editor at the end of the render,

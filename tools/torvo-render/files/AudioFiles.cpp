@@ -51,7 +51,9 @@ InputAudio::InputAudio (const juce::File& f) : file (f)
     channelCount = decoder->channels();
     rate = decoder->sampleRate();
     length = decoder->claimedFrames();
-    if (channelCount < 1 || channelCount > 2)
+    if (channelCount < 1)
+        badInput (file, "no channels in it");
+    if (channelCount > 2)
         unsupportedInput (file, juce::String (channelCount) + " channels; mono or stereo expected");
     readAhead.resize ((size_t) (ioChunkFrames * channelCount));
 }
@@ -181,11 +183,11 @@ void OutputAudio::toWhatIsWritten (float* samples, int count)
             // Triangular noise of one step each way turns the rounding error of a quiet
             // signal into steady noise rather than harmonics of the signal.
             const auto noise = dither ? ditherNoise.nextFloat() - ditherNoise.nextFloat() : 0.0f;
-            // libsndfile, clipping, takes a value on this grid exactly as it is.
-            const auto step = std::nearbyint (sample * steps + noise);
-            const auto held = juce::jlimit (-steps, steps - 1.0f, step);
-            clipped += held != step ? 1 : 0;
-            sample = held / steps;
+            // libsndfile, clipping, takes a value on this grid exactly as it is. What the
+            // signal itself takes past full scale is clipping; the noise's step is not.
+            const auto undithered = std::nearbyint (sample * steps);
+            clipped += undithered < -steps || undithered > steps - 1.0f ? 1 : 0;
+            sample = juce::jlimit (-steps, steps - 1.0f, std::nearbyint (sample * steps + noise)) / steps;
         }
     }
 }

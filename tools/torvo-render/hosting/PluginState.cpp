@@ -4,6 +4,7 @@
 #include "ToolError.h"
 
 #include "presets/Vst3Presets.h"
+#include "processor/StateBlock.h"
 #include "processor/TorvoParameters.h"
 
 #include <cmath>
@@ -17,9 +18,9 @@ namespace
 constexpr auto hostTag = "VST3PluginState";
 constexpr auto componentTag = "IComponent";
 
-// A state is under a kilobyte and a .vstpreset of one not much more: a file far larger
-// is refused before it is read, as it would cost seconds and gigabytes to parse.
-constexpr juce::int64 largestStateBytes = 64 * 1024;
+// A state is under a kilobyte, and the plug-in takes no block over 128 KiB: a file far
+// larger is refused before it is read, as it would cost seconds and gigabytes to parse.
+constexpr juce::int64 largestStateBytes = 1024 * 1024;
 
 // A .vstpreset: "VST3", a version, the class ID in 32 ASCII characters, then the offset of
 // its list of chunks, which names the component's state "Comp".
@@ -78,6 +79,15 @@ juce::MemoryBlock stateInPreset (juce::AudioPluginInstance& plugin, const juce::
     return state;
 }
 
+// A parameter's "PARAM" child, not another kind of element that names it.
+const juce::XmlElement* parameterChild (const juce::XmlElement& state, const juce::String& id)
+{
+    for (const auto* child : state.getChildWithTagNameIterator (TorvoParameters::valueType))
+        if (child->getStringAttribute ("id") == id)
+            return child;
+    return nullptr;
+}
+
 juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock hostBlock;
@@ -119,7 +129,7 @@ juce::StringArray valuesNotTaken (juce::AudioPluginInstance& plugin, const juce:
     {
         const auto id = child->getStringAttribute ("id");
         const auto found = std::find_if (std::begin (ids), std::end (ids), [&] (const char* known) { return id == known; });
-        const auto* takenChild = taken->getChildByAttribute ("id", id);
+        const auto* takenChild = parameterChild (*taken, id);
         if (found == std::end (ids) || takenChild == nullptr)
             continue;
 
@@ -148,7 +158,8 @@ juce::StringArray loadPluginState (juce::AudioPluginInstance& plugin, const juce
     if (isVstPreset (block))
         block = stateInPreset (plugin, file, block);
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    // As the plug-in reads it: a block it would ignore is no state of its own.
+    const auto xml = parseStateBlock (block.getData(), (int) block.getSize());
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (TorvoParameters::stateType))
         badState (file, "not a saved Torvo-One state");
 
