@@ -15,8 +15,8 @@ using JuceMessageThread = juce::MessageThread;
 using JuceMessageThread = juce::detail::MessageThread;
 #endif
 
-#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,10 +83,12 @@ struct QuietMessageLoop::Impl final : private juce::Thread::Listener,
                 shared->untilNextEvent();
         });
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
+        juceThread->addListener (this);
         {
-            // A host may stop JUCE's thread from another instance's editor meanwhile.
+            // A host may stop JUCE's thread from another instance's editor meanwhile: then
+            // the thread is told to exit before the listener hears of it, and is not armed.
+            // (The listener is added outside the lock, which JUCE holds while it calls it.)
             const std::lock_guard<std::mutex> lock (mutex);
-            juceThread->addListener (this);
             armIfJuceThreadRuns();
         }
         watcher = std::thread ([this] { watch(); });
