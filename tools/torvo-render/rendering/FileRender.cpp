@@ -118,14 +118,18 @@ FileResult renderFile (const FileJob& job)
                                     job.options.dualMono });
     result.in = rendered.input;
     result.out = rendered.output;
-    result.measured = rendered.measured;
-    if (! measurable && job.warn)
-        job.warn ("input " + job.input.getFullPathName() + ": loudness not measured, " + noLoudness);
+    result.measured = measurable;
+    // A line on stderr about the input or the output file, when `happened`.
+    const auto say = [&job] (bool happened, const char* side, const juce::File& file, const juce::String& what)
+    {
+        if (happened && job.warn)
+            job.warn (juce::String (side) + " " + file.getFullPathName() + ": " + what);
+    };
+    say (! measurable, "input", job.input, "loudness not measured, " + noLoudness);
     // Known only once the decoder has been through the whole file.
     result.durationSeconds = (double) input.frames() / input.sampleRate();
-    if (input.headerClaimedMore() && job.warn)
-        job.warn ("input " + job.input.getFullPathName() + ": its header claims more audio than the file holds; rendering the "
-                  + juce::String (input.frames()) + " frames it has");
+    say (input.headerClaimedMore(), "input", job.input,
+         "its header claims more audio than the file holds; rendering the " + juce::String (input.frames()) + " frames it has");
 
     if (delivery)
     {
@@ -139,16 +143,12 @@ FileResult renderFile (const FileJob& job)
     result.dithered = job.encoding.dithers();
     result.nonFiniteInputSamples = input.nonFiniteSamples();
     result.nonFiniteSamples = output.nonFiniteSamples() + (scratch ? scratch->nonFiniteSamples() : 0);
-    if (job.warn && result.nonFiniteInputSamples > 0)
-        job.warn ("input " + job.input.getFullPathName() + ": " + juce::String (result.nonFiniteInputSamples)
-                  + " samples were not numbers (NaN or infinite) and were read as 0");
     result.clippedSamples = output.clippedSamples();
-    if (job.warn && result.nonFiniteSamples > 0)
-        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.nonFiniteSamples)
-                  + " samples were not numbers (NaN or infinite) and were written as 0");
-    if (job.warn && result.clippedSamples > 0)
-        job.warn ("output " + job.output.getFullPathName() + ": " + juce::String (result.clippedSamples)
-                  + " samples clipped at full scale");
+    const auto notNumbers = " samples were not numbers (NaN or infinite) and were ";
+    say (result.nonFiniteInputSamples > 0, "input", job.input,
+         juce::String (result.nonFiniteInputSamples) + notNumbers + "read as 0");
+    say (result.nonFiniteSamples > 0, "output", job.output, juce::String (result.nonFiniteSamples) + notNumbers + "written as 0");
+    say (result.clippedSamples > 0, "output", job.output, juce::String (result.clippedSamples) + " samples clipped at full scale");
 
     onMessageThread ([&] { hosted.plugin->releaseResources(); });
     if (job.afterRender)

@@ -118,8 +118,8 @@ RenderedLoudness render (const RenderJob& job)
     }
 
     if (! measured)
-        return { {}, {}, false };
-    return { inputMeter->result(), outputMeter->result(), true };
+        return {};
+    return { inputMeter->result(), outputMeter->result() };
 }
 
 Loudness copyWithGain (InputAudio& from, double gainDb, OutputAudio& to, bool dualMono, const ProgressCallback& onProgress)

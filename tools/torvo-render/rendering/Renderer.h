@@ -22,14 +22,14 @@ struct RenderJob
     bool dualMono = false; // a mono file measured as heard from two loudspeakers
 };
 
+// Both unset at a rate where loudness is not defined (LoudnessMeter::canMeasureAt).
 struct RenderedLoudness
 {
     Loudness input, output;
-    bool measured = true; // false at a rate where loudness is not defined
 };
 
 // Streams the file through the plug-in block by block, measuring both sides where the
-// rate allows (LoudnessMeter::canMeasureAt).
+// rate allows.
 // Throws ToolError if the input cannot be read or the output written.
 RenderedLoudness render (const RenderJob&);
 
