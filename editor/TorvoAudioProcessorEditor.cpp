@@ -1,9 +1,11 @@
 #include "editor/TorvoAudioProcessorEditor.h"
 
+#include "editor/EditorScale.h"
 #include "processor/TorvoParameters.h"
 #include "skins/TorvoFont.h"
 
 #include <BinaryData.h>
+#include <BinaryData2x.h>
 
 namespace
 {
@@ -15,9 +17,12 @@ const juce::Colour gainBackground { 0xff1e1208 };
 TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       audioProcessor (p),
-      lowThresholdKnobLookAndFeel (BinaryData::knob_low_threshold_png, BinaryData::knob_low_threshold_pngSize, juce::Colour (0xff1a9a8a)),
-      lowGainKnobLookAndFeel (BinaryData::knob_low_gain_png, BinaryData::knob_low_gain_pngSize, juce::Colour (0xffd4822a)),
-      compThresholdKnobLookAndFeel (BinaryData::knob_comp_threshold_png, BinaryData::knob_comp_threshold_pngSize, juce::Colour (0xff2a6a9a)),
+      lowThresholdKnobLookAndFeel (BinaryData::knob_low_threshold_png, BinaryData::knob_low_threshold_pngSize, juce::Colour (0xff1a9a8a),
+                                  BinaryData2x::knob_low_threshold_png, BinaryData2x::knob_low_threshold_pngSize),
+      lowGainKnobLookAndFeel (BinaryData::knob_low_gain_png, BinaryData::knob_low_gain_pngSize, juce::Colour (0xffd4822a),
+                             BinaryData2x::knob_low_gain_png, BinaryData2x::knob_low_gain_pngSize),
+      compThresholdKnobLookAndFeel (BinaryData::knob_comp_threshold_png, BinaryData::knob_comp_threshold_pngSize, juce::Colour (0xff2a6a9a),
+                                   BinaryData2x::knob_comp_threshold_png, BinaryData2x::knob_comp_threshold_pngSize),
       ratioToggleLookAndFeel (3, false),
       attackToggleLookAndFeel (2, true),
       releaseToggleLookAndFeel (2, true),
@@ -103,6 +108,12 @@ void TorvoAudioProcessorEditor::setUpLabel (juce::Label& label, const juce::Stri
     label.setFont (regularFont (12.0f));
     label.setColour (juce::Label::textColourId, captionColour);
     addAndMakeVisible (label);
+}
+
+void TorvoAudioProcessorEditor::setScaleFactor (float hostScale)
+{
+    const auto host = hostScale == 1.0f ? std::nullopt : editor_scale::fromHost (hostScale);
+    juce::AudioProcessorEditor::setScaleFactor (editor_scale::choose (editor_scale::ofThisSession (host)));
 }
 
 void TorvoAudioProcessorEditor::paint (juce::Graphics& g)

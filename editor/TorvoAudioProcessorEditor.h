@@ -21,6 +21,10 @@ public:
     explicit TorvoAudioProcessorEditor (TorvoAudioProcessor&);
     ~TorvoAudioProcessorEditor() override;
 
+    // The scale a host asks for, or 1 from a host that says nothing, as JUCE's wrappers
+    // pass then. The editor takes the host's scale, else the user's, else the desktop's.
+    void setScaleFactor (float hostScale) override;
+
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;

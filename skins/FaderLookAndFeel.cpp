@@ -1,8 +1,7 @@
 #include "FaderLookAndFeel.h"
 
-#include "SkinImage.h"
-
 #include "BinaryData.h"
+#include "BinaryData2x.h"
 
 namespace
 {
@@ -12,12 +11,14 @@ const juce::Colour trackRightEdge { 0xff2a3a4a };
 } // namespace
 
 FaderLookAndFeel::FaderLookAndFeel()
-    : FaderLookAndFeel (BinaryData::fader_knob_png, BinaryData::fader_knob_pngSize)
+    : FaderLookAndFeel (BinaryData::fader_knob_png, BinaryData::fader_knob_pngSize,
+                        BinaryData2x::fader_knob_png, BinaryData2x::fader_knob_pngSize)
 {
 }
 
-FaderLookAndFeel::FaderLookAndFeel (const void* capImageData, int capImageDataSize)
-    : thumbImage (decodeSkinImage (capImageData, capImageDataSize))
+FaderLookAndFeel::FaderLookAndFeel (const void* capImageData, int capImageDataSize,
+                                    const void* cap2xImageData, int cap2xImageDataSize)
+    : thumbImage (capImageData, capImageDataSize, cap2xImageData, cap2xImageDataSize)
 {
 }
 
@@ -60,5 +61,9 @@ void FaderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int x, int, int
     const auto left = (int) ((float) x + 0.5f * (float) width - 0.5f * (float) thumbImage.getWidth());
     const auto top = (int) (sliderPos - 0.5f * (float) thumbImage.getHeight());
 
-    g.drawImageTransformed (thumbImage, juce::AffineTransform::translation ((float) left, (float) top));
+    // A larger drawing is shrunk to the cap's size in units, which on a screen of twice the
+    // pixels puts each of its pixels on one of the screen's.
+    const auto& cap = thumbImage.forPixelsOf (g);
+    const auto shrink = (float) thumbImage.getWidth() / (float) cap.getWidth();
+    g.drawImageTransformed (cap, juce::AffineTransform::scale (shrink).translated ((float) left, (float) top));
 }

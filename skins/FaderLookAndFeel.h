@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A vertical fader: a thin dark track down the middle and the cap image riding on it.
@@ -7,8 +9,10 @@ class FaderLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
     FaderLookAndFeel();
-    // Draws another cap image; the artwork tool and the tests bring their own.
-    FaderLookAndFeel (const void* capImageData, int capImageDataSize);
+    // Draws another cap image, and optionally its 2x drawing; the artwork tool and the
+    // tests bring their own.
+    FaderLookAndFeel (const void* capImageData, int capImageDataSize,
+                      const void* cap2xImageData = nullptr, int cap2xImageDataSize = 0);
     ~FaderLookAndFeel() override;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
@@ -22,7 +26,7 @@ public:
                                 juce::Slider::SliderStyle, juce::Slider&) override;
 
 private:
-    juce::Image thumbImage;
+    SkinImage thumbImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FaderLookAndFeel)
 };

@@ -1,7 +1,5 @@
 #include "KnobLookAndFeel.h"
 
-#include "SkinImage.h"
-
 #include <cmath>
 
 namespace
@@ -29,8 +27,9 @@ void fillCircle (juce::Graphics& g, juce::Point<float> centre, float radius)
 }
 } // namespace
 
-KnobLookAndFeel::KnobLookAndFeel (const void* imageData, int imageDataSize, juce::Colour colour)
-    : knobImage (decodeSkinImage (imageData, imageDataSize)),
+KnobLookAndFeel::KnobLookAndFeel (const void* imageData, int imageDataSize, juce::Colour colour,
+                                  const void* image2xData, int image2xDataSize)
+    : knobImage (imageData, imageDataSize, image2xData, image2xDataSize),
       indicatorColour (colour)
 {
 }
@@ -54,7 +53,10 @@ void KnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     // The face never rotates; it is stretched to the area in each direction on its own.
     if (knobImage.isValid())
-        g.drawImage (knobImage, x, y, width, height, 0, 0, knobImage.getWidth(), knobImage.getHeight());
+    {
+        const auto& face = knobImage.forPixelsOf (g);
+        g.drawImage (face, x, y, width, height, 0, 0, face.getWidth(), face.getHeight());
+    }
 
     const auto unit = unitOf (area);
     const auto centre = dotCentre (area, sliderPos, rotaryStartAngle, rotaryEndAngle);

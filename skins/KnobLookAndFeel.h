@@ -1,12 +1,16 @@
 #pragma once
 
+#include "SkinImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A rotary knob drawn as a fixed face image with a glowing dot that circles its centre.
 class KnobLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
-    KnobLookAndFeel (const void* imageData, int imageDataSize, juce::Colour indicatorColour);
+    // The face's image, and optionally the same face at twice the size for finer screens.
+    KnobLookAndFeel (const void* imageData, int imageDataSize, juce::Colour indicatorColour,
+                     const void* image2xData = nullptr, int image2xDataSize = 0);
     ~KnobLookAndFeel() override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
@@ -19,7 +23,7 @@ public:
                                          float rotaryStartAngle, float rotaryEndAngle);
 
 private:
-    juce::Image knobImage;
+    SkinImage knobImage;
     juce::Colour indicatorColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobLookAndFeel)

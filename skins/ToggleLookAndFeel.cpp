@@ -1,18 +1,19 @@
 #include "ToggleLookAndFeel.h"
 
-#include "SkinImage.h"
-
 #include "BinaryData.h"
+#include "BinaryData2x.h"
 #include "TorvoFont.h"
 
 ToggleLookAndFeel::ToggleLookAndFeel (int positions, bool outerFrames)
-    : ToggleLookAndFeel (positions, outerFrames, BinaryData::toggle_strip_png, BinaryData::toggle_strip_pngSize)
+    : ToggleLookAndFeel (positions, outerFrames, BinaryData::toggle_strip_png, BinaryData::toggle_strip_pngSize,
+                         BinaryData2x::toggle_strip_png, BinaryData2x::toggle_strip_pngSize)
 {
 }
 
 ToggleLookAndFeel::ToggleLookAndFeel (int positions, bool outerFrames,
-                                      const void* stripImageData, int stripImageDataSize)
-    : stripImage (decodeSkinImage (stripImageData, stripImageDataSize)),
+                                      const void* stripImageData, int stripImageDataSize,
+                                      const void* strip2xImageData, int strip2xImageDataSize)
+    : stripImage (stripImageData, stripImageDataSize, strip2xImageData, strip2xImageDataSize),
       numPositions (positions),
       useOuterFrames (outerFrames)
 {
@@ -20,18 +21,18 @@ ToggleLookAndFeel::ToggleLookAndFeel (int positions, bool outerFrames,
 
 ToggleLookAndFeel::~ToggleLookAndFeel() = default;
 
-juce::Range<int> ToggleLookAndFeel::sourceRows (double value) const
+juce::Range<int> ToggleLookAndFeel::sourceRows (const juce::Image& strip, double value) const
 {
     // roundToInt takes an exact half to the even neighbour: 0.5 shows the first position.
     const auto index = juce::roundToInt (value);
 
     if (useOuterFrames)
     {
-        const auto frameRows = stripImage.getHeight() / 3;
+        const auto frameRows = strip.getHeight() / 3;
         return juce::Range<int>::withStartAndLength (index == 0 ? 0 : 2 * frameRows, frameRows);
     }
 
-    const auto frameRows = stripImage.getHeight() / numPositions;
+    const auto frameRows = strip.getHeight() / numPositions;
     return juce::Range<int>::withStartAndLength (juce::jlimit (0, numPositions - 1, index) * frameRows, frameRows);
 }
 
@@ -42,12 +43,13 @@ void ToggleLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int w
     if (! stripImage.isValid())
         return;
 
-    const auto rows = sourceRows (slider.getValue());
+    const auto& strip = stripImage.forPixelsOf (g);
+    const auto rows = sourceRows (strip, slider.getValue());
 
     // Integer halves truncate toward zero, so a frame wider than its area overhangs both sides.
-    g.drawImage (stripImage,
+    g.drawImage (strip,
                  x + (width - frameWidth) / 2, y + (height - frameHeight) / 2, frameWidth, frameHeight,
-                 0, rows.getStart(), stripImage.getWidth(), rows.getLength());
+                 0, rows.getStart(), strip.getWidth(), rows.getLength());
 }
 
 // The frame is the whole switch: none of the base class's track or thumb may show.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinImage.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A vertical slider with a few integer values drawn as a switch: one frame of the toggle
@@ -8,8 +10,10 @@ class ToggleLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
     ToggleLookAndFeel (int numPositions, bool useOuterFrames);
-    // Draws from another strip image; the artwork tool and the tests bring their own.
-    ToggleLookAndFeel (int numPositions, bool useOuterFrames, const void* stripImageData, int stripImageDataSize);
+    // Draws from another strip image, and optionally its 2x drawing; the artwork tool and
+    // the tests bring their own.
+    ToggleLookAndFeel (int numPositions, bool useOuterFrames, const void* stripImageData, int stripImageDataSize,
+                       const void* strip2xImageData = nullptr, int strip2xImageDataSize = 0);
     ~ToggleLookAndFeel() override;
 
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
@@ -24,10 +28,10 @@ public:
     juce::Label* createSliderTextBox (juce::Slider&) override;
 
 private:
-    // The strip rows that show the position nearest to the slider's value.
-    juce::Range<int> sourceRows (double value) const;
+    // The rows of a strip image that show the position nearest to the slider's value.
+    juce::Range<int> sourceRows (const juce::Image& strip, double value) const;
 
-    juce::Image stripImage;
+    SkinImage stripImage;
     int numPositions;
     // A two-position switch drawn from the three-frame strip: first and last frame only.
     bool useOuterFrames;

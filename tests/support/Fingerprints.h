@@ -78,9 +78,9 @@ inline std::uint64_t render (int channels, const std::vector<const char*>& texts
     return h;
 }
 
-// The editor's pixels at a scale, after 300 ticks of its timer with levels that move as a
+// The editor's picture at a scale, after 300 ticks of its timer with levels that move as a
 // voice's would and thresholds away from their defaults.
-inline std::uint64_t editor (float scale)
+inline juce::Image editorPicture (float scale)
 {
     TorvoAudioProcessor p;
     p.getParameters()[2]->setValueNotifyingHost (p.getParameters()[2]->getValueForText ("-33"));
@@ -98,7 +98,12 @@ inline std::uint64_t editor (float scale)
         torvoEditor.timerCallback();
     }
 
-    const auto image = e->createComponentSnapshot (e->getLocalBounds(), true, scale);
+    return e->createComponentSnapshot (e->getLocalBounds(), true, scale);
+}
+
+// A picture's pixels, as ARGB values row by row.
+inline std::uint64_t hash (const juce::Image& image)
+{
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     std::uint64_t h = hash (nullptr, 0);
     for (int y = 0; y < pixels.height; ++y)
@@ -108,6 +113,12 @@ inline std::uint64_t editor (float scale)
             h = hash (&argb, sizeof (argb), h);
         }
     return h;
+}
+
+// The editor's pixels at a scale, as editorPicture draws them.
+inline std::uint64_t editor (float scale)
+{
+    return hash (editorPicture (scale));
 }
 
 // A setting by name, as the host texts of the first parameters.

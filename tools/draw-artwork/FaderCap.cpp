@@ -10,11 +10,23 @@ constexpr int lastCapRow = 33;
 constexpr float columnLight[width] { 0.40f, 0.66f, 0.84f, 0.95f, 1.00f, 0.99f, 0.97f,
                                      0.95f, 0.93f, 0.90f, 0.85f, 0.77f, 0.60f, 0.36f };
 
-// Down the cap: each half is a face tilted towards the light above, brighter at its top.
-float faceLight (int row)
+// Light at a place across the cap, in columns (0 the middle of the first): the columns'
+// light, and between their middles a blend of the two, which a larger image shows.
+float lightAcross (float column)
 {
-    return row < 17 ? 1.10f - 0.012f * (float) row
-                    : 1.00f - 0.012f * (float) (row - 19);
+    const auto clamped = juce::jlimit (0.0f, (float) (width - 1), column);
+    const auto left = (int) clamped;
+    const auto right = juce::jmin (left + 1, width - 1);
+    const auto between = clamped - (float) left;
+    return columnLight[left] * (1.0f - between) + columnLight[right] * between;
+}
+
+// Down the cap: each half is a face tilted towards the light above, brighter at its top.
+// The half is the row's; the place within it may lie between rows.
+float faceLight (int row, float place)
+{
+    return row < 17 ? 1.10f - 0.012f * place
+                    : 1.00f - 0.012f * (place - 19.0f);
 }
 
 // Edges and grooves: a bevel at each end, pairs of dark and light grooves, and the dark
@@ -35,11 +47,17 @@ float detailLight (int row)
     }
 }
 
-// Brushed metal: a slight, fixed unevenness from row to row.
-float brushing (int row)
+// Brushed metal: a slight, fixed unevenness from one row of pixels to the next.
+float brushing (int pixelRow)
 {
-    juce::Random random (0x7041 + row);
+    juce::Random random (0x7041 + pixelRow);
     return 1.0f + 0.03f * (random.nextFloat() - 0.5f);
+}
+
+// The place of a pixel's middle, in units whose 0 is the middle of the first 1x pixel.
+float placeOf (int pixel, int scale)
+{
+    return ((float) pixel + 0.5f) / (float) scale - 0.5f;
 }
 
 juce::Colour metal (float light)
@@ -50,24 +68,29 @@ juce::Colour metal (float light)
 }
 } // namespace
 
-juce::Image drawFaderCap()
+juce::Image drawFaderCap (int scale)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    auto image = blankArtwork (width, height, scale);
     juce::Graphics g (image);
 
-    for (int row = 0; row <= lastCapRow; ++row)
+    // Pixel by pixel: the grooves and edges keep to whole rows of the 1x cap, the light
+    // across it and the brushing are as fine as the image's pixels.
+    for (int y = 0; y < (lastCapRow + 1) * scale; ++y)
     {
-        for (int column = 0; column < width; ++column)
+        const auto row = y / scale;
+
+        for (int x = 0; x < width * scale; ++x)
         {
             // The leftmost column is three quarters opaque, softening the cap's shadow side.
-            const auto alpha = column == 0 ? 0.75f : 1.0f;
-            g.setColour (metal (columnLight[column] * faceLight (row) * detailLight (row) * brushing (row)).withAlpha (alpha));
-            g.fillRect (column, row, 1, 1);
+            const auto alpha = x / scale == 0 ? 0.75f : 1.0f;
+            const auto light = lightAcross (placeOf (x, scale)) * faceLight (row, placeOf (y, scale)) * detailLight (row) * brushing (y);
+            g.setColour (metal (light).withAlpha (alpha));
+            g.fillRect (x, y, 1, 1);
         }
     }
 
     // A faint red line along the foot of the cap.
     g.setColour (juce::Colour (0xffd03a3a).withAlpha (0.5f));
-    g.fillRect (0, lastCapRow + 1, width, 1);
+    g.fillRect (0, (lastCapRow + 1) * scale, width * scale, scale);
     return image;
 }

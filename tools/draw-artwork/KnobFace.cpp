@@ -175,10 +175,11 @@ void drawDome (juce::Graphics& g)
 }
 } // namespace
 
-juce::Image drawKnobFace (float hue, const std::function<bool (int angleDegrees)>& isLit)
+juce::Image drawKnobFace (float hue, const std::function<bool (int angleDegrees)>& isLit, int scale)
 {
-    juce::Image image (juce::Image::ARGB, size, size, true);
+    auto image = blankArtwork (size, size, scale);
     juce::Graphics g (image);
+    drawInUnits (g, scale);
 
     drawRing (g);
     drawLeds (g, hue, isLit);

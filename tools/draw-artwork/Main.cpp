@@ -1,5 +1,6 @@
-// Draws the control artwork into the given resources folder and, if asked, a contact
-// sheet of it:  torvo_draw_artwork <resources-dir> [<contact-sheet.png>]
+// Draws the control artwork into the given resources folder, the 2x images into its "2x"
+// folder, and, if asked, a contact sheet of it:
+//   torvo_draw_artwork <resources-dir> [<contact-sheet.png>]
 
 #include "Artwork.h"
 #include "ContactSheet.h"
@@ -27,6 +28,38 @@ bool write (const juce::File& file, const juce::MemoryBlock& data)
     std::cerr << "cannot write " << file.getFullPathName() << "\n";
     return false;
 }
+
+EncodedArtwork drawArtwork (int scale)
+{
+    EncodedArtwork art;
+    // Hues of the lit segments: green, red and blue; angles are clockwise from the top.
+    art.knobLowThreshold = encode (drawKnobFace (1.0f / 3.0f, [] (int angle) { return angle > 0 && angle < 70; }, scale));
+    art.knobLowGain = encode (drawKnobFace (0.0f, [] (int angle) { return angle < 0; }, scale));
+    art.knobCompThreshold = encode (drawKnobFace (2.0f / 3.0f, [] (int angle) { return angle > 0; }, scale));
+    art.faderCap = encode (drawFaderCap (scale));
+    art.toggleStrip = encode (drawToggleStrip (scale));
+    return art;
+}
+
+bool writeArtwork (const juce::File& folder, const EncodedArtwork& art)
+{
+    const std::pair<const char*, const juce::MemoryBlock*> files[] {
+        { "knob_low_threshold.png", &art.knobLowThreshold },
+        { "knob_low_gain.png", &art.knobLowGain },
+        { "knob_comp_threshold.png", &art.knobCompThreshold },
+        { "fader_knob.png", &art.faderCap },
+        { "toggle_strip.png", &art.toggleStrip },
+    };
+
+    if (! folder.createDirectory())
+        return false;
+
+    for (const auto& [name, data] : files)
+        if (! write (folder.getChildFile (name), *data))
+            return false;
+
+    return true;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -41,29 +74,10 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI gui;
     const auto here = juce::File::getCurrentWorkingDirectory();
     const auto resources = here.getChildFile (argv[1]);
+    const auto art = drawArtwork (1);
 
-    EncodedArtwork art;
-    // Hues of the lit segments: green, red and blue; angles are clockwise from the top.
-    art.knobLowThreshold = encode (drawKnobFace (1.0f / 3.0f, [] (int angle) { return angle > 0 && angle < 70; }));
-    art.knobLowGain = encode (drawKnobFace (0.0f, [] (int angle) { return angle < 0; }));
-    art.knobCompThreshold = encode (drawKnobFace (2.0f / 3.0f, [] (int angle) { return angle > 0; }));
-    art.faderCap = encode (drawFaderCap());
-    art.toggleStrip = encode (drawToggleStrip());
-
-    const std::pair<const char*, const juce::MemoryBlock*> files[] {
-        { "knob_low_threshold.png", &art.knobLowThreshold },
-        { "knob_low_gain.png", &art.knobLowGain },
-        { "knob_comp_threshold.png", &art.knobCompThreshold },
-        { "fader_knob.png", &art.faderCap },
-        { "toggle_strip.png", &art.toggleStrip },
-    };
-
-    if (! resources.createDirectory())
+    if (! writeArtwork (resources, art) || ! writeArtwork (resources.getChildFile ("2x"), drawArtwork (2)))
         return 1;
-
-    for (const auto& [name, data] : files)
-        if (! write (resources.getChildFile (name), *data))
-            return 1;
 
     if (argc == 3 && ! write (here.getChildFile (argv[2]), encode (drawContactSheet (art))))
         return 1;

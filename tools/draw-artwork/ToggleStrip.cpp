@@ -74,10 +74,11 @@ void drawBall (juce::Graphics& g, juce::Rectangle<float> frameSlot, float centre
 }
 } // namespace
 
-juce::Image drawToggleStrip()
+juce::Image drawToggleStrip (int scale)
 {
-    juce::Image image (juce::Image::ARGB, frameSize, frameSize * frameCount, true);
+    auto image = blankArtwork (frameSize, frameSize * frameCount, scale);
     juce::Graphics g (image);
+    drawInUnits (g, scale);
 
     for (int frame = 0; frame < frameCount; ++frame)
     {

@@ -1,0 +1,198 @@
+// The editor's scale: where it comes from, and what the editor draws at it.
+#include "editor/EditorScale.h"
+#include "editor/XResources.h"
+#include "support/Fingerprints.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <thread>
+
+// Last: Xlib defines names such as None and True as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+using editor_scale::Sources;
+
+namespace
+{
+constexpr auto none = std::nullopt;
+
+void savePicture (const juce::Image& image, const juce::String& name)
+{
+    const auto file = juce::File (TORVO_ARTIFACTS_DIR).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+}
+
+// An X server of the test's own, so that its resources reach no other test's windows.
+class PrivateXServer
+{
+public:
+    PrivateXServer() : name (":" + juce::String (700 + (int) (juce::Time::getMillisecondCounter() % 200)))
+    {
+        if (! server.start (juce::StringArray { "Xvfb", name, "-nolisten", "tcp", "-screen", "0", "64x64x24" }))
+            return;
+        for (int tries = 0; tries < 250 && display == nullptr && server.isRunning(); ++tries)
+        {
+            display = XOpenDisplay (name.toRawUTF8());
+            if (display == nullptr)
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    }
+
+    ~PrivateXServer()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+        server.kill();
+    }
+
+    void setResources (const char* text)
+    {
+        const auto property = XInternAtom (display, "RESOURCE_MANAGER", False);
+        XChangeProperty (display, DefaultRootWindow (display), property, XA_STRING, 8, PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
+        XSync (display, False);
+    }
+
+    const juce::String name;
+    juce::ChildProcess server;
+    Display* display = nullptr;
+};
+} // namespace
+
+TEST (EditorScale, TheHostsScaleComesFirstThenTheUsersThenTheDesktops)
+{
+    struct Case
+    {
+        const char* name;
+        Sources sources;
+        float expected;
+    };
+    const Case cases[] {
+        { "nothing said", {}, 1.0f },
+        { "the desktop alone", { none, none, 2.0f }, 2.0f },
+        { "the user over the desktop", { none, 1.5f, 2.0f }, 1.5f },
+        { "the user asking for 1 on a 2x desktop", { none, 1.0f, 2.0f }, 1.0f },
+        { "the host over both", { 1.25f, 1.5f, 2.0f }, 1.25f },
+        { "the host alone", { 1.75f, none, none }, 1.75f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (editor_scale::choose (c.sources), c.expected) << c.name;
+}
+
+TEST (EditorScale, EachSourceIsReadAsItWritesItsScale)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<float> read, expected;
+    };
+    const Case cases[] {
+        { "host 2", editor_scale::fromHost (2.0f), 2.0f },
+        { "host 0.1", editor_scale::fromHost (0.1f), none },
+        { "host 5", editor_scale::fromHost (5.0f), none },
+        { "host NaN", editor_scale::fromHost (std::nanf ("")), none },
+        { "user 1.5", editor_scale::fromUserText ("1.5"), 1.5f },
+        { "user 0.5", editor_scale::fromUserText ("0.5"), 0.5f },
+        { "user unset", editor_scale::fromUserText (nullptr), none },
+        { "user empty", editor_scale::fromUserText (""), none },
+        { "user 2x", editor_scale::fromUserText ("2x"), none },
+        { "user 4.5", editor_scale::fromUserText ("4.5"), none },
+        { "user nan", editor_scale::fromUserText ("nan"), none },
+        { "GDK_SCALE 2", editor_scale::fromDesktop ("2", ""), 2.0f },
+        { "GDK_SCALE 1.5, read by GTK as 1", editor_scale::fromDesktop ("1.5", ""), 1.0f },
+        { "GDK_SCALE 2 over Xft.dpi", editor_scale::fromDesktop ("2", "Xft.dpi:\t144\n"), 2.0f },
+        { "GDK_SCALE 0, then Xft.dpi", editor_scale::fromDesktop ("0", "Xft.dpi:\t192\n"), 2.0f },
+        { "GDK_SCALE 8", editor_scale::fromDesktop ("8", ""), none },
+        { "Xft.dpi 144 among others", editor_scale::fromDesktop (nullptr, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"), 1.5f },
+        { "Xft.dpi 120", editor_scale::fromDesktop (nullptr, "Xft.dpi: 120"), 1.25f },
+        { "Xft.dpi 110, to the nearest quarter", editor_scale::fromDesktop (nullptr, "Xft.dpi:\t110\n"), 1.25f },
+        { "Xft.dpi 97", editor_scale::fromDesktop (nullptr, "Xft.dpi:\t97\n"), 1.0f },
+        { "Xft.dpi 72, smaller than 1", editor_scale::fromDesktop (nullptr, "Xft.dpi:\t72\n"), none },
+        { "another resource named alike", editor_scale::fromDesktop (nullptr, "Xft.dpix:\t192\n"), none },
+        { "a resource of another program", editor_scale::fromDesktop (nullptr, "XTerm*Xft.dpi:\t192\n"), none },
+        { "no desktop scale", editor_scale::fromDesktop ("", ""), none },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.read, c.expected) << c.name;
+}
+
+TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
+{
+    if (! juce::File ("/usr/bin/Xvfb").existsAsFile())
+        GTEST_SKIP() << "needs Xvfb";
+
+    PrivateXServer x;
+    ASSERT_NE (x.display, nullptr) << "Xvfb " << x.name << " did not start";
+    EXPECT_EQ (xResourcesOf (x.name.toRawUTF8()), "");
+
+    x.setResources ("Xft.antialias:\t1\nXft.dpi:\t144\n");
+    EXPECT_EQ (editor_scale::fromDesktop (nullptr, xResourcesOf (x.name.toRawUTF8())), 1.5f);
+
+    EXPECT_EQ (xResourcesOf (":6999"), "") << "a display that is not there";
+}
+
+// The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2,
+// and at 1 as the release before it did (kept by FloorOff). Each picture is saved.
+TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnes)
+{
+    const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
+    for (const auto* scale : { "1.0", "1.5", "2.0" })
+    {
+        const auto picture = fingerprints::editorPicture (juce::String (scale).getFloatValue());
+        savePicture (picture, juce::String ("editor-at-") + scale + ".png");
+
+        const auto key = std::string ("editor ") + scale;
+        ASSERT_EQ (kept.count (key), 1u) << key;
+        EXPECT_EQ (fingerprints::hex (fingerprints::hash (picture)), kept.at (key)) << key;
+    }
+}
+
+// Every two by two pixels of the picture at 2, averaged, are the picture at 1 but for the
+// finer edges: the same layout at twice the size, over the whole and control by control.
+TEST (EditorScale, AtTwiceTheScaleThePictureIsTheLayoutAtTwiceTheSize)
+{
+    const auto one = fingerprints::editorPicture (1.0f);
+    const auto two = fingerprints::editorPicture (2.0f);
+    ASSERT_EQ (two.getBounds(), one.getBounds() * 2);
+
+    // The mean over an area of the largest difference of a colour channel, in steps of 255.
+    const auto meanDifference = [&] (juce::Rectangle<int> area)
+    {
+        double total = 0.0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto at = one.getPixelAt (x, y);
+                float difference = 0.0f;
+                for (const auto channel : { &juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue })
+                {
+                    auto sum = 0;
+                    for (const auto [dx, dy] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } })
+                        sum += (two.getPixelAt (2 * x + dx, 2 * y + dy).*channel)();
+                    difference = std::max (difference, std::abs ((float) sum / 4.0f - (float) (at.*channel)()));
+                }
+                total += difference;
+            }
+        return total / (double) (area.getWidth() * area.getHeight());
+    };
+
+    EXPECT_LT (meanDifference (one.getBounds()), 1.5) << "the whole editor";
+
+    // Each control's artwork, without its value's text.
+    const std::pair<const char*, juce::Rectangle<int>> controls[] {
+        { "Low Threshold knob", { 170, 32, 100, 100 } }, { "Low Gain knob", { 170, 194, 100, 100 } },
+        { "Threshold knob", { 390, 32, 100, 100 } },     { "Input Gain fader", { 90, 52, 50, 228 } },
+        { "Makeup Gain fader", { 660, 52, 50, 228 } },   { "Ratio switch", { 410, 194, 60, 50 } },
+        { "Attack switch", { 500, 32, 60, 50 } },        { "Release switch", { 500, 132, 60, 50 } },
+    };
+    for (const auto& [name, area] : controls)
+        EXPECT_LT (meanDifference (area), 3.0) << name;
+}
