@@ -2,6 +2,7 @@
 // through instance-access, told of port values with port_event and asked to write its
 // own from the host's thread in idle(). Needs a display: the test command runs under Xvfb.
 #include "lv2/Lv2Host.h"
+#include "support/ScopedEnvironment.h"
 #include "support/XErrors.h"
 
 #include <lv2/instance-access/instance-access.h>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // Last: Xlib defines names such as None and True as macros.
 #include <X11/Xlib.h>
@@ -36,6 +40,9 @@ struct Lv2Ui : ::testing::Test
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
         logXErrorsInsteadOfExiting();
+        // A scale from the desktop where the tests run would move every control.
+        unsetenv ("GDK_SCALE");
+        unsetenv ("TORVO_UI_SCALE");
         display = XOpenDisplay (nullptr);
         ASSERT_NE (display, nullptr);
 
@@ -68,13 +75,29 @@ struct Lv2Ui : ::testing::Test
             dlclose (library);
     }
 
-    void openUi()
+    // Opens the UI, with the host's ui:scaleFactor option where one is given.
+    void openUi (std::optional<float> scaleFactor = std::nullopt)
     {
         const LV2_Feature instanceAccess { LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle (instance->instance) };
         const LV2_Feature parentWindow { LV2_UI__parent, reinterpret_cast<void*> (parent) };
         const LV2_Feature map { LV2_URID__map, &urids.mapFeature };
-        const LV2_Feature* uiFeatures[] = { &instanceAccess, &parentWindow, &map, nullptr };
-        ui = descriptor->instantiate (descriptor, torvoLv2Uri, "", write, this, &widget, uiFeatures);
+        LV2UI_Resize resize { this, [] (LV2UI_Feature_Handle handle, int width, int height)
+                              {
+                                  static_cast<Lv2Ui*> (handle)->sizeAsked = { width, height };
+                                  return 0;
+                              } };
+        const LV2_Feature resizeFeature { LV2_UI__resize, &resize };
+        const auto scale = scaleFactor.value_or (1.0f);
+        const LV2_Options_Option options[] {
+            { LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_UI__scaleFactor), sizeof (float), urids.map (LV2_ATOM__Float), &scale },
+            { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
+        };
+        const LV2_Feature optionsFeature { LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options) };
+        std::vector<const LV2_Feature*> uiFeatures { &instanceAccess, &parentWindow, &map, &resizeFeature };
+        if (scaleFactor)
+            uiFeatures.push_back (&optionsFeature);
+        uiFeatures.push_back (nullptr);
+        ui = descriptor->instantiate (descriptor, torvoLv2Uri, "", write, this, &widget, uiFeatures.data());
         ASSERT_NE (ui, nullptr);
         ASSERT_NE (widget, nullptr);
         waitUntilShown();
@@ -97,6 +120,19 @@ struct Lv2Ui : ::testing::Test
         }
         ASSERT_EQ (attributes.map_state, IsViewable);
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    }
+
+    void closeUi()
+    {
+        descriptor->cleanup (ui);
+        ui = nullptr;
+    }
+
+    std::pair<int, int> widgetSize() const
+    {
+        XWindowAttributes attributes {};
+        XGetWindowAttributes (display, (Window) reinterpret_cast<uintptr_t> (widget), &attributes);
+        return { attributes.width, attributes.height };
     }
 
     void idle()
@@ -138,6 +174,7 @@ struct Lv2Ui : ::testing::Test
     Display* display = nullptr;
     Window parent = 0;
     std::vector<PortWrite> writes;
+    std::pair<int, int> sizeAsked;
 };
 }
 
@@ -157,6 +194,37 @@ TEST_F (Lv2Ui, OpensInTheHostsWindowAndTellsTheHostItsValuesOnce)
     // No feedback: what the host has, it is not told again.
     idle();
     EXPECT_TRUE (writes.empty());
+}
+
+// The window takes the host's ui:scaleFactor, else the user's scale, else the desktop's,
+// and asks the host for its size.
+TEST_F (Lv2Ui, ItsWindowTakesTheScaleOfEachSource)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<float> option;
+        const char* user;
+        const char* gdkScale;
+        std::pair<int, int> size;
+    };
+    const Case cases[] {
+        { "nothing said", std::nullopt, nullptr, nullptr, { 800, 600 } },
+        { "the host's option", 2.0f, nullptr, nullptr, { 1600, 1200 } },
+        { "the desktop", std::nullopt, nullptr, "2", { 1600, 1200 } },
+        { "the user over the desktop", std::nullopt, "1.5", "2", { 1200, 900 } },
+        { "the host's option over both", 1.25f, "1.5", "2", { 1000, 750 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ScopedEnvironment environment { { "TORVO_UI_SCALE", c.user }, { "GDK_SCALE", c.gdkScale } };
+        openUi (c.option);
+        EXPECT_EQ (widgetSize(), c.size);
+        EXPECT_EQ (sizeAsked, c.size);
+        closeUi();
+    }
 }
 
 TEST_F (Lv2Ui, APortEventMovesTheControlWithoutAWriteBack)

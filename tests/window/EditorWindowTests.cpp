@@ -3,6 +3,7 @@
 #include "HostedPlugin.h"
 #include "Screenshot.h"
 #include "editor/TorvoAudioProcessorEditor.h"
+#include "support/ScopedEnvironment.h"
 #include "support/XErrors.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -66,6 +67,9 @@ struct EditorWindow : ::testing::Test
             GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
 
         logXErrorsInsteadOfExiting();
+        // A scale from the desktop where the tests run would change every window's size.
+        unsetenv ("GDK_SCALE");
+        unsetenv ("TORVO_UI_SCALE");
         plugin = loadHostedPlugin (48000.0, 256);
         ASSERT_NE (plugin, nullptr);
     }
@@ -207,4 +211,48 @@ TEST_F (EditorWindow, RepaintsOfTheTicksShowWhatAFullPaintShows)
 
     EXPECT_EQ (farOff, 0);
     EXPECT_LT (slightlyOff, 50);
+}
+
+// The window's size follows the scale: the host's, else the user's, else the desktop's.
+// The window shows the editor at it: at 2, the input and gain meters' boxes lie at twice
+// their places.
+TEST_F (EditorWindow, ItsSizeFollowsTheScaleOfEachSource)
+{
+    struct Case
+    {
+        const char* name;
+        float hostScale;
+        const char* user;
+        const char* gdkScale;
+        int width, height;
+    };
+    const Case cases[] {
+        { "nothing said", 1.0f, nullptr, nullptr, 800, 600 },
+        { "the desktop", 1.0f, nullptr, "2", 1600, 1200 },
+        { "the user over the desktop", 1.0f, "1.5", "2", 1200, 900 },
+        { "the host over both", 1.25f, "1.5", "2", 1000, 750 },
+        { "the host alone", 2.0f, nullptr, nullptr, 1600, 1200 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ScopedEnvironment environment { { "TORVO_UI_SCALE", c.user }, { "GDK_SCALE", c.gdkScale } };
+        auto editor = openEditor();
+        ASSERT_NE (editor, nullptr);
+        if (c.hostScale != 1.0f)
+            editor->setScaleFactor (c.hostScale);
+        letItRun (300);
+
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+
+        if (c.width == 1600)
+        {
+            const auto screen = grabScreen();
+            ASSERT_TRUE (screen.isValid());
+            EXPECT_EQ (screen.getPixelAt (120, 80), juce::Colour (0xff0d1e2e));
+            EXPECT_EQ (screen.getPixelAt (660, 80), juce::Colour (0xff1e1208));
+        }
+    }
 }

@@ -44,13 +44,18 @@ int drawEnlarged (juce::Graphics& g, const juce::Image& image, int x, int y)
 class ControlsPanel final : public juce::Component
 {
 public:
-    explicit ControlsPanel (const EncodedArtwork& art)
-        : lowThresholdKnob (art.knobLowThreshold.getData(), (int) art.knobLowThreshold.getSize(), juce::Colour (0xff1a9a8a)),
-          lowGainKnob (art.knobLowGain.getData(), (int) art.knobLowGain.getSize(), juce::Colour (0xffd4822a)),
-          compThresholdKnob (art.knobCompThreshold.getData(), (int) art.knobCompThreshold.getSize(), juce::Colour (0xff2a6a9a)),
-          fader (art.faderCap.getData(), (int) art.faderCap.getSize()),
-          ratioToggle (3, false, art.toggleStrip.getData(), (int) art.toggleStrip.getSize()),
-          timingToggle (2, true, art.toggleStrip.getData(), (int) art.toggleStrip.getSize())
+    ControlsPanel (const EncodedArtwork& art, const EncodedArtwork& art2x)
+        : lowThresholdKnob (art.knobLowThreshold.getData(), (int) art.knobLowThreshold.getSize(), juce::Colour (0xff1a9a8a),
+                            art2x.knobLowThreshold.getData(), (int) art2x.knobLowThreshold.getSize()),
+          lowGainKnob (art.knobLowGain.getData(), (int) art.knobLowGain.getSize(), juce::Colour (0xffd4822a),
+                       art2x.knobLowGain.getData(), (int) art2x.knobLowGain.getSize()),
+          compThresholdKnob (art.knobCompThreshold.getData(), (int) art.knobCompThreshold.getSize(), juce::Colour (0xff2a6a9a),
+                             art2x.knobCompThreshold.getData(), (int) art2x.knobCompThreshold.getSize()),
+          fader (art.faderCap.getData(), (int) art.faderCap.getSize(), art2x.faderCap.getData(), (int) art2x.faderCap.getSize()),
+          ratioToggle (3, false, art.toggleStrip.getData(), (int) art.toggleStrip.getSize(),
+                       art2x.toggleStrip.getData(), (int) art2x.toggleStrip.getSize()),
+          timingToggle (2, true, art.toggleStrip.getData(), (int) art.toggleStrip.getSize(),
+                        art2x.toggleStrip.getData(), (int) art2x.toggleStrip.getSize())
     {
         // The knobs along the top, the faders and the switches below them.
         int x = 0;
@@ -150,9 +155,9 @@ void drawPanel (juce::Graphics& g, juce::Component& panel, juce::Point<int> topL
 }
 } // namespace
 
-juce::Image drawContactSheet (const EncodedArtwork& art)
+juce::Image drawContactSheet (const EncodedArtwork& art, const EncodedArtwork& art2x)
 {
-    ControlsPanel panel (art);
+    ControlsPanel panel (art, art2x);
     const juce::Image images[] { decode (art.knobLowThreshold), decode (art.knobLowGain),
                                  decode (art.knobCompThreshold), decode (art.faderCap),
                                  decode (art.toggleStrip) };
@@ -184,7 +189,7 @@ juce::Image drawContactSheet (const EncodedArtwork& art)
     caption (g, "Controls at 1x, as in the editor", margin, panelTop - captionHeight);
     drawPanel (g, panel, { margin, panelTop }, 1.0f);
 
-    caption (g, "Controls at 2x", margin, zoomedTop - captionHeight);
+    caption (g, "Controls at 2x, from the 2x images", margin, zoomedTop - captionHeight);
     drawPanel (g, panel, { margin, zoomedTop }, 2.0f);
     return sheet;
 }

@@ -9,6 +9,6 @@ struct EncodedArtwork
     juce::MemoryBlock knobLowThreshold, knobLowGain, knobCompThreshold, faderCap, toggleStrip;
 };
 
-// One picture for judging the artwork: every image at 4x, then the skins drawing the
+// One picture for judging the artwork: every 1x image at 4x, then the skins drawing the
 // controls as the editor shows them, at 1x and at 2x.
-juce::Image drawContactSheet (const EncodedArtwork&);
+juce::Image drawContactSheet (const EncodedArtwork& art, const EncodedArtwork& art2x);

@@ -74,12 +74,12 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI gui;
     const auto here = juce::File::getCurrentWorkingDirectory();
     const auto resources = here.getChildFile (argv[1]);
-    const auto art = drawArtwork (1);
+    const auto art = drawArtwork (1), art2x = drawArtwork (2);
 
-    if (! writeArtwork (resources, art) || ! writeArtwork (resources.getChildFile ("2x"), drawArtwork (2)))
+    if (! writeArtwork (resources, art) || ! writeArtwork (resources.getChildFile ("2x"), art2x))
         return 1;
 
-    if (argc == 3 && ! write (here.getChildFile (argv[2]), encode (drawContactSheet (art))))
+    if (argc == 3 && ! write (here.getChildFile (argv[2]), encode (drawContactSheet (art, art2x))))
         return 1;
 
     return 0;
