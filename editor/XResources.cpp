@@ -7,10 +7,11 @@
 
 std::string xResourcesOf (const char* displayName)
 {
-    // Binds the same functions again where JUCE's window system has bound them already.
-    auto* x = juce::X11Symbols::getInstance();
-    if (x == nullptr || ! x->loadAllSymbols())
+    // JUCE's window system binds Xlib's functions when it starts, if there is an Xlib.
+    if (! juce::XWindowSystem::getInstance()->isX11Available())
         return {};
+
+    auto* x = juce::X11Symbols::getInstance();
 
     const auto close = [x] (::Display* d) { x->xCloseDisplay (d); };
     const std::unique_ptr<::Display, decltype (close)> display (x->xOpenDisplay (displayName), close);

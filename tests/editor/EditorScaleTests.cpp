@@ -126,8 +126,9 @@ TEST (EditorScale, EachSourceIsReadAsItWritesItsScale)
 
 TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
 {
-    if (! juce::File ("/usr/bin/Xvfb").existsAsFile())
-        GTEST_SKIP() << "needs Xvfb";
+    // JUCE binds Xlib only where it finds a display of its own.
+    if (std::getenv ("DISPLAY") == nullptr || ! juce::File ("/usr/bin/Xvfb").existsAsFile())
+        GTEST_SKIP() << "needs an X display and Xvfb; the test command runs under xvfb-run";
 
     PrivateXServer x;
     ASSERT_NE (x.display, nullptr) << "Xvfb " << x.name << " did not start";
