@@ -22,10 +22,11 @@ float choose (const Sources&);
 std::optional<float> fromHost (float scale);
 std::optional<float> fromUserText (const char* text);
 
-// The desktop's: GDK_SCALE, a whole number as GTK reads it, else the Xft.dpi of the X
-// server's resources over 96, to the nearest quarter; from 1 to 4.
+// The desktop's: where GDK_SCALE is set, the whole number GTK reads from it, else the
+// Xft.dpi of the X server's resources over 96, to the nearest quarter; from 1 to 4.
 std::optional<float> fromDesktop (const char* gdkScale, const std::string& xResources);
 
-// The sources as this process's environment and its X display have them.
+// The sources as this process's environment and its X display have them; the desktop is
+// asked only when neither the host nor the user has said. On the message thread.
 Sources ofThisSession (std::optional<float> host);
 } // namespace editor_scale

@@ -29,7 +29,7 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
       floorControl (*p.parameters.getParameter (TorvoParameters::floor))
 {
     // Places every child before it is configured.
-    setSize (800, 600);
+    setSize (fixedWidth, fixedHeight);
 
     using Style = juce::Slider::SliderStyle;
     setUpControl (inputGainSlider, Style::LinearVertical, false, 60, 20, faderLookAndFeel, inputGainAttachment, "INPUT_GAIN", inputGainLabel, "Input Gain");
@@ -112,7 +112,13 @@ void TorvoAudioProcessorEditor::setUpLabel (juce::Label& label, const juce::Stri
 
 void TorvoAudioProcessorEditor::setScaleFactor (float hostScale)
 {
-    const auto host = hostScale == 1.0f ? std::nullopt : editor_scale::fromHost (hostScale);
+    hostHasGivenAScale = hostHasGivenAScale || hostScale != 1.0f;
+    setHostScale (hostHasGivenAScale ? std::optional (hostScale) : std::nullopt);
+}
+
+void TorvoAudioProcessorEditor::setHostScale (std::optional<float> hostScale)
+{
+    const auto host = hostScale ? editor_scale::fromHost (*hostScale) : std::nullopt;
     juce::AudioProcessorEditor::setScaleFactor (editor_scale::choose (editor_scale::ofThisSession (host)));
 }
 
@@ -123,6 +129,14 @@ void TorvoAudioProcessorEditor::paint (juce::Graphics& g)
 
 void TorvoAudioProcessorEditor::resized()
 {
+    // A wrapper that carries the size through a fractional scale and back can round it up
+    // by a unit (JUCE's VST3 wrapper, from 1.75 to another scale): it is put back.
+    if (getWidth() != fixedWidth || getHeight() != fixedHeight)
+    {
+        setSize (fixedWidth, fixedHeight);
+        return;
+    }
+
     inputMeter.setBounds (20, 20, 50, 280);
     inputGainLabel.setBounds (90, 20, 70, 12);
     inputGainSlider.setBounds (90, 52, 50, 248);

@@ -9,6 +9,7 @@
 #include "skins/ToggleLookAndFeel.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in's fixed 800 x 600 window: eight skinned controls bound to the parameters,
@@ -21,9 +22,14 @@ public:
     explicit TorvoAudioProcessorEditor (TorvoAudioProcessor&);
     ~TorvoAudioProcessorEditor() override;
 
-    // The scale a host asks for, or 1 from a host that says nothing, as JUCE's wrappers
-    // pass then. The editor takes the host's scale, else the user's, else the desktop's.
+    // Its size in its own units, at any scale.
+    static constexpr int fixedWidth = 800, fixedHeight = 600;
+
+    // The scale a host asks for. JUCE's wrappers pass 1 for a host that has said nothing,
+    // so a 1 counts only from a host that has given another scale before.
     void setScaleFactor (float hostScale) override;
+    // The editor takes the host's scale where there is one, else the user's, else the desktop's.
+    void setHostScale (std::optional<float> hostScale);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -42,6 +48,7 @@ private:
     float shownFloorDb() const;
 
     TorvoAudioProcessor& audioProcessor;
+    bool hostHasGivenAScale = false;
 
     // Each skin is declared before the controls that use it, so it outlives them;
     // each attachment after its control, so it goes first.

@@ -7,7 +7,10 @@
 
 std::string xResourcesOf (const char* displayName)
 {
-    // JUCE's window system binds Xlib's functions when it starts, if there is an Xlib.
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // JUCE 7 reads Xft.dpi for applications only and has no call that gives the resources,
+    // so they are read through its window system's Xlib, which it binds when it starts.
     if (! juce::XWindowSystem::getInstance()->isX11Available())
         return {};
 

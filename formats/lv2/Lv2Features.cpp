@@ -59,10 +59,9 @@ int maxBlockLength (const LV2_Feature* const* features, int otherwise) noexcept
     return length > 0 ? (int) (length < otherwise ? length : otherwise) : otherwise;
 }
 
-float scaleFactor (const LV2_Feature* const* features) noexcept
+std::optional<float> scaleFactor (const LV2_Feature* const* features) noexcept
 {
     const auto* option = findOption (features, LV2_UI__scaleFactor);
     const auto isFloat = option != nullptr && option->type == mapped (features, LV2_ATOM__Float) && option->size == sizeof (float);
-    const auto factor = isFloat ? *static_cast<const float*> (option->value) : 1.0f;
-    return factor >= 0.5f && factor <= 4.0f ? factor : 1.0f;
+    return isFloat ? std::optional (*static_cast<const float*> (option->value)) : std::nullopt;
 }

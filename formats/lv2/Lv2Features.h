@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <lv2/core/lv2.h>
 
 // What a plug-in or UI reads from the features a host gives it.
@@ -17,5 +19,5 @@ const Data* featureData (const LV2_Feature* const* features, const char* uri) no
 // An atom:Int is read as 4 bytes or, as Audacity 3.2 passes its size_t, as 8.
 int maxBlockLength (const LV2_Feature* const* features, int otherwise) noexcept;
 
-// The ui:scaleFactor in the options, 1 when there is none.
-float scaleFactor (const LV2_Feature* const* features) noexcept;
+// The ui:scaleFactor in the options, none when there is none.
+std::optional<float> scaleFactor (const LV2_Feature* const* features) noexcept;

@@ -3,6 +3,7 @@
 // changes reaches the host as port writes from the host's UI thread, in idle().
 #include "formats/lv2/Lv2Features.h"
 #include "formats/lv2/Lv2Instance.h"
+#include "editor/TorvoAudioProcessorEditor.h"
 #include "processor/TorvoAudioProcessor.h"
 
 #include <lv2/instance-access/instance-access.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -19,10 +21,10 @@ namespace
 class EditorWindow final : public juce::Component
 {
 public:
-    EditorWindow (juce::AudioProcessor& processor, float scale, void* parent)
+    EditorWindow (juce::AudioProcessor& processor, std::optional<float> hostScale, void* parent)
         : editor (openEditor (processor))
     {
-        editor->setScaleFactor (scale);
+        static_cast<TorvoAudioProcessorEditor&> (*editor).setHostScale (hostScale);
         addAndMakeVisible (*editor);
         const auto area = getLocalArea (editor.get(), editor->getLocalBounds());
         setSize (area.getWidth(), area.getHeight());
@@ -56,7 +58,7 @@ class Lv2Ui final : private juce::Timer
 {
 public:
     Lv2Ui (Lv2Instance& plugin, LV2UI_Write_Function writeFunction, LV2UI_Controller hostController, void* parent,
-           const LV2UI_Resize* resize, float scale)
+           const LV2UI_Resize* resize, std::optional<float> scale)
         : instance (plugin), write (writeFunction), controller (hostController)
     {
         hostValues.fill (std::numeric_limits<float>::quiet_NaN());

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <optional>
-#include <thread>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Last: Xlib defines names such as None and True as macros.
 #include <X11/Xatom.h>
@@ -28,27 +32,46 @@ void savePicture (const juce::Image& image, const juce::String& name)
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
 }
 
-// An X server of the test's own, so that its resources reach no other test's windows.
+// An X server of the test's own, so that its resources reach no other test's windows. It
+// picks a free display itself and names it on a pipe.
 class PrivateXServer
 {
 public:
-    PrivateXServer() : name (":" + juce::String (700 + (int) (juce::Time::getMillisecondCounter() % 200)))
+    PrivateXServer()
     {
-        if (! server.start (juce::StringArray { "Xvfb", name, "-nolisten", "tcp", "-screen", "0", "64x64x24" }))
+        int pipeEnds[2];
+        if (pipe (pipeEnds) != 0)
             return;
-        for (int tries = 0; tries < 250 && display == nullptr && server.isRunning(); ++tries)
+
+        server = fork();
+        if (server == 0)
         {
-            display = XOpenDisplay (name.toRawUTF8());
-            if (display == nullptr)
-                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            close (pipeEnds[0]);
+            const auto fd = std::to_string (pipeEnds[1]);
+            execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24", (char*) nullptr);
+            _exit (127);
         }
+        close (pipeEnds[1]);
+
+        char number[16] {};
+        const auto got = server > 0 ? read (pipeEnds[0], number, sizeof (number) - 1) : -1;
+        close (pipeEnds[0]);
+        if (got <= 0)
+            return;
+
+        name = ":" + juce::String (number).trim();
+        display = XOpenDisplay (name.toRawUTF8());
     }
 
     ~PrivateXServer()
     {
         if (display != nullptr)
             XCloseDisplay (display);
-        server.kill();
+        if (server > 0)
+        {
+            kill (server, SIGTERM);
+            waitpid (server, nullptr, 0);
+        }
     }
 
     void setResources (const char* text)
@@ -59,8 +82,8 @@ public:
         XSync (display, False);
     }
 
-    const juce::String name;
-    juce::ChildProcess server;
+    juce::String name;
+    pid_t server = -1;
     Display* display = nullptr;
 };
 } // namespace
@@ -99,6 +122,8 @@ TEST (EditorScale, EachSourceIsReadAsItWritesItsScale)
         { "host 5", editor_scale::fromHost (5.0f), none },
         { "host NaN", editor_scale::fromHost (std::nanf ("")), none },
         { "user 1.5", editor_scale::fromUserText ("1.5"), 1.5f },
+        { "user 1.25 between spaces", editor_scale::fromUserText (" 1.25 "), 1.25f },
+        { "user 1,5", editor_scale::fromUserText ("1,5"), none },
         { "user 0.5", editor_scale::fromUserText ("0.5"), 0.5f },
         { "user unset", editor_scale::fromUserText (nullptr), none },
         { "user empty", editor_scale::fromUserText (""), none },
@@ -108,8 +133,9 @@ TEST (EditorScale, EachSourceIsReadAsItWritesItsScale)
         { "GDK_SCALE 2", editor_scale::fromDesktop ("2", ""), 2.0f },
         { "GDK_SCALE 1.5, read by GTK as 1", editor_scale::fromDesktop ("1.5", ""), 1.0f },
         { "GDK_SCALE 2 over Xft.dpi", editor_scale::fromDesktop ("2", "Xft.dpi:\t144\n"), 2.0f },
-        { "GDK_SCALE 0, then Xft.dpi", editor_scale::fromDesktop ("0", "Xft.dpi:\t192\n"), 2.0f },
-        { "GDK_SCALE 8", editor_scale::fromDesktop ("8", ""), none },
+        { "GDK_SCALE 0, which GTK takes as 1, over Xft.dpi", editor_scale::fromDesktop ("0", "Xft.dpi:\t192\n"), 1.0f },
+        { "GDK_SCALE empty, which GTK takes as 1", editor_scale::fromDesktop ("", ""), 1.0f },
+        { "GDK_SCALE 8, held at 4", editor_scale::fromDesktop ("8", ""), 4.0f },
         { "Xft.dpi 144 among others", editor_scale::fromDesktop (nullptr, "Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"), 1.5f },
         { "Xft.dpi 120", editor_scale::fromDesktop (nullptr, "Xft.dpi: 120"), 1.25f },
         { "Xft.dpi 110, to the nearest quarter", editor_scale::fromDesktop (nullptr, "Xft.dpi:\t110\n"), 1.25f },
@@ -117,7 +143,8 @@ TEST (EditorScale, EachSourceIsReadAsItWritesItsScale)
         { "Xft.dpi 72, smaller than 1", editor_scale::fromDesktop (nullptr, "Xft.dpi:\t72\n"), none },
         { "another resource named alike", editor_scale::fromDesktop (nullptr, "Xft.dpix:\t192\n"), none },
         { "a resource of another program", editor_scale::fromDesktop (nullptr, "XTerm*Xft.dpi:\t192\n"), none },
-        { "no desktop scale", editor_scale::fromDesktop ("", ""), none },
+        { "no desktop scale", editor_scale::fromDesktop (nullptr, ""), none },
+        { "Xft.dpi not a number", editor_scale::fromDesktop (nullptr, "Xft.dpi:\thigh\n"), none },
     };
 
     for (const auto& c : cases)
@@ -131,7 +158,7 @@ TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
         GTEST_SKIP() << "needs an X display and Xvfb; the test command runs under xvfb-run";
 
     PrivateXServer x;
-    ASSERT_NE (x.display, nullptr) << "Xvfb " << x.name << " did not start";
+    ASSERT_NE (x.display, nullptr) << "Xvfb did not start";
     EXPECT_EQ (xResourcesOf (x.name.toRawUTF8()), "");
 
     x.setResources ("Xft.antialias:\t1\nXft.dpi:\t144\n");
@@ -140,12 +167,12 @@ TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
     EXPECT_EQ (xResourcesOf (":6999"), "") << "a display that is not there";
 }
 
-// The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2,
-// and at 1 as the release before it did (kept by FloorOff). Each picture is saved.
+// The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2 (at 1
+// as the release before it did, which FloorOff keeps). Each picture is saved.
 TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnes)
 {
     const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
-    for (const auto* scale : { "1.0", "1.5", "2.0" })
+    for (const auto* scale : { "1.5", "2.0" })
     {
         const auto picture = fingerprints::editorPicture (juce::String (scale).getFloatValue());
         savePicture (picture, juce::String ("editor-at-") + scale + ".png");

@@ -40,9 +40,6 @@ struct Lv2Ui : ::testing::Test
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
         logXErrorsInsteadOfExiting();
-        // A scale from the desktop where the tests run would move every control.
-        unsetenv ("GDK_SCALE");
-        unsetenv ("TORVO_UI_SCALE");
         display = XOpenDisplay (nullptr);
         ASSERT_NE (display, nullptr);
 
@@ -162,6 +159,8 @@ struct Lv2Ui : ::testing::Test
         XSync (display, False);
     }
 
+    // The editor at 1, whatever scale the desktop the tests run on asks for.
+    const ScopedEnvironment atScaleOne { { "TORVO_UI_SCALE", "1" }, { "GDK_SCALE", nullptr } };
     UridMap urids;
     HostFeatures features { urids, 512, 48000.0f };
     Lv2World lv2 { builtLv2SearchPath() };
@@ -214,6 +213,7 @@ TEST_F (Lv2Ui, ItsWindowTakesTheScaleOfEachSource)
         { "the desktop", std::nullopt, nullptr, "2", { 1600, 1200 } },
         { "the user over the desktop", std::nullopt, "1.5", "2", { 1200, 900 } },
         { "the host's option over both", 1.25f, "1.5", "2", { 1000, 750 } },
+        { "the host's option of 1 over a 2x desktop", 1.0f, nullptr, "2", { 800, 600 } },
     };
 
     for (const auto& c : cases)

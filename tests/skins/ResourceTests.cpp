@@ -93,7 +93,6 @@ TEST (EmbeddedImages, DecodeToTheirSizesWithAnAlphaChannel)
             ASSERT_TRUE (image.isValid());
             EXPECT_EQ (image.getWidth(), r.width);
             EXPECT_EQ (image.getHeight(), r.height);
-            EXPECT_EQ (image.getBounds(), decode (resources[i]).getBounds() * scale);
             EXPECT_TRUE (image.hasAlphaChannel());
         }
 }

@@ -91,11 +91,13 @@ TEST (SkinScale, OnFinerScreensTheSkinsDrawTheir2xImagesWithMoreDetail)
 {
     for (const auto& control : controls)
     {
+        // At 1.5 the 2x image is shrunk, as sharp as the 1x one enlarged, and finer in its
+        // parts; the editor's picture there is kept as a fingerprint.
         EXPECT_FALSE (samePixels (drawAt (control, 1.5f, true), drawAt (control, 1.5f, false))) << control.name << " at 1.5";
 
         const auto sharp = detail (drawAt (control, 2.0f, true));
         const auto enlarged = detail (drawAt (control, 2.0f, false));
-        EXPECT_GT (sharp, 1.2 * enlarged) << control.name << ": " << sharp << " against " << enlarged;
+        EXPECT_GT (sharp, 1.2 * enlarged) << control.name << ": " << sharp / enlarged << " times";
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -67,9 +68,6 @@ struct EditorWindow : ::testing::Test
             GTEST_SKIP() << "needs an X display; the test command runs under xvfb-run";
 
         logXErrorsInsteadOfExiting();
-        // A scale from the desktop where the tests run would change every window's size.
-        unsetenv ("GDK_SCALE");
-        unsetenv ("TORVO_UI_SCALE");
         plugin = loadHostedPlugin (48000.0, 256);
         ASSERT_NE (plugin, nullptr);
     }
@@ -103,6 +101,8 @@ struct EditorWindow : ::testing::Test
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    // The editor at 1, whatever scale the desktop the tests run on asks for.
+    const ScopedEnvironment atScaleOne { { "TORVO_UI_SCALE", "1" }, { "GDK_SCALE", nullptr } };
     std::unique_ptr<juce::AudioPluginInstance> plugin;
 };
 }
@@ -215,23 +215,27 @@ TEST_F (EditorWindow, RepaintsOfTheTicksShowWhatAFullPaintShows)
 
 // The window's size follows the scale: the host's, else the user's, else the desktop's.
 // The window shows the editor at it: at 2, the input and gain meters' boxes lie at twice
-// their places.
+// their places. A host's scales come one after another, as when a window moves between
+// screens; a host that has given a scale is obeyed when it then gives 1.
 TEST_F (EditorWindow, ItsSizeFollowsTheScaleOfEachSource)
 {
     struct Case
     {
         const char* name;
-        float hostScale;
+        std::vector<float> hostScales;
         const char* user;
         const char* gdkScale;
         int width, height;
     };
     const Case cases[] {
-        { "nothing said", 1.0f, nullptr, nullptr, 800, 600 },
-        { "the desktop", 1.0f, nullptr, "2", 1600, 1200 },
-        { "the user over the desktop", 1.0f, "1.5", "2", 1200, 900 },
-        { "the host over both", 1.25f, "1.5", "2", 1000, 750 },
-        { "the host alone", 2.0f, nullptr, nullptr, 1600, 1200 },
+        { "nothing said", {}, nullptr, nullptr, 800, 600 },
+        { "the desktop", {}, nullptr, "2", 1600, 1200 },
+        { "the user over the desktop", {}, "1.5", "2", 1200, 900 },
+        { "the host over both", { 1.25f }, "1.5", "2", 1000, 750 },
+        { "the host alone", { 2.0f }, nullptr, nullptr, 1600, 1200 },
+        { "the host at 1.75", { 1.75f }, nullptr, nullptr, 1400, 1050 },
+        { "the host at 1.75, then at 2", { 1.75f, 2.0f }, nullptr, nullptr, 1600, 1200 },
+        { "the host at 2, then at 1 on a 2x desktop", { 2.0f, 1.0f }, nullptr, "2", 800, 600 },
     };
 
     for (const auto& c : cases)
@@ -240,9 +244,12 @@ TEST_F (EditorWindow, ItsSizeFollowsTheScaleOfEachSource)
         const ScopedEnvironment environment { { "TORVO_UI_SCALE", c.user }, { "GDK_SCALE", c.gdkScale } };
         auto editor = openEditor();
         ASSERT_NE (editor, nullptr);
-        if (c.hostScale != 1.0f)
-            editor->setScaleFactor (c.hostScale);
-        letItRun (300);
+        for (const auto scale : c.hostScales)
+        {
+            editor->setScaleFactor (scale);
+            letItRun (100);
+        }
+        letItRun (200);
 
         EXPECT_EQ (editor->getWidth(), c.width);
         EXPECT_EQ (editor->getHeight(), c.height);
