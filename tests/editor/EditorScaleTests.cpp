@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <optional>
@@ -43,20 +44,29 @@ public:
         if (pipe (pipeEnds) != 0)
             return;
 
+        // Made before the fork: the child calls nothing that allocates before it runs Xvfb.
+        const auto fd = std::to_string (pipeEnds[1]);
         server = fork();
         if (server == 0)
         {
             close (pipeEnds[0]);
-            const auto fd = std::to_string (pipeEnds[1]);
             execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24", (char*) nullptr);
             _exit (127);
         }
         close (pipeEnds[1]);
 
-        char number[16] {};
-        const auto got = server > 0 ? read (pipeEnds[0], number, sizeof (number) - 1) : -1;
+        // The number and a new line, once the server is ready; a signal may break the wait.
+        std::string number;
+        for (char c = 0; server > 0 && number.find ('\n') == std::string::npos;)
+        {
+            const auto got = read (pipeEnds[0], &c, 1);
+            if (got == 1)
+                number += c;
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
         close (pipeEnds[0]);
-        if (got <= 0)
+        if (number.find ('\n') == std::string::npos)
             return;
 
         name = ":" + juce::String (number).trim();
