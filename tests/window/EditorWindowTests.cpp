@@ -256,7 +256,15 @@ TEST_F (EditorWindow, ItsSizeFollowsTheScaleOfEachSource)
 
         if (c.width == 1600)
         {
-            const auto screen = grabScreen();
+            // A sanitizer build's message thread may take seconds to paint the window.
+            juce::Image screen;
+            for (int waited = 0; waited < 10000; waited += 250)
+            {
+                screen = grabScreen();
+                if (! screen.isValid() || screen.getPixelAt (120, 80) == juce::Colour (0xff0d1e2e))
+                    break;
+                letItRun (250);
+            }
             ASSERT_TRUE (screen.isValid());
             EXPECT_EQ (screen.getPixelAt (120, 80), juce::Colour (0xff0d1e2e));
             EXPECT_EQ (screen.getPixelAt (660, 80), juce::Colour (0xff1e1208));
