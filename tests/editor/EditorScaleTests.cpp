@@ -2,6 +2,7 @@
 #include "editor/EditorScale.h"
 #include "editor/XResources.h"
 #include "support/Fingerprints.h"
+#include "support/SavedPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ using editor_scale::Sources;
 namespace
 {
 constexpr auto none = std::nullopt;
-
-void savePicture (const juce::Image& image, const juce::String& name)
-{
-    const auto file = juce::File (TORVO_ARTIFACTS_DIR).getChildFile (name);
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-}
 
 // An X server of the test's own, so that its resources reach no other test's windows. It
 // picks a free display itself and names it on a pipe.
@@ -185,7 +177,7 @@ TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnes)
     for (const auto* scale : { "1.5", "2.0" })
     {
         const auto picture = fingerprints::editorPicture (juce::String (scale).getFloatValue());
-        savePicture (picture, juce::String ("editor-at-") + scale + ".png");
+        EXPECT_TRUE (savePicture (picture, juce::String ("editor-at-") + scale + ".png"));
 
         const auto key = std::string ("editor ") + scale;
         ASSERT_EQ (kept.count (key), 1u) << key;

@@ -1,5 +1,6 @@
 #include "EditorInspector.h"
 #include "support/ProcessorHelpers.h"
+#include "support/SavedPicture.h"
 #include "support/SpeechLikeSignal.h"
 
 #include <gtest/gtest.h>
@@ -372,9 +373,5 @@ TEST_F (EditorFixture, RendersAfterSpeechForALook)
 
     const auto image = render();
     EXPECT_GT (EditorInspector::history (*editor, input).size(), 200u);
-    const auto file = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("editor-after-speech.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+    ASSERT_TRUE (savePicture (image, "editor-after-speech.png"));
 }

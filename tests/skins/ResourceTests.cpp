@@ -36,14 +36,9 @@ const Resource resources2x[] {
 // Each set of images with its scale: the places below are in units of the 1x images.
 const std::pair<const Resource*, int> imageSets[] { { resources, 1 }, { resources2x, 2 } };
 
-juce::Image decode (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
-
 juce::Image decode (const Resource& r)
 {
-    return decode (r.data, r.size);
+    return juce::ImageCache::getFromMemory (r.data, r.size);
 }
 
 int alphaAt (const juce::Image& image, int x, int y)

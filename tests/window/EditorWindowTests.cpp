@@ -3,6 +3,7 @@
 #include "HostedPlugin.h"
 #include "Screenshot.h"
 #include "editor/TorvoAudioProcessorEditor.h"
+#include "support/SavedPicture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/XErrors.h"
 
@@ -139,11 +140,7 @@ TEST_F (EditorWindow, ShowsTheEditorWhileAudioRuns)
     EXPECT_GT (tracePixels, 20) << "the timer and the graph run";
     EXPECT_GT (audio.blocksProcessed(), 50);
 
-    const auto file = juce::File (TORVO_ARTIFACTS_DIR).getChildFile ("editor-window.png");
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat().writeImageToStream (screen.getClippedImage ({ 0, 0, 800, 600 }), stream);
+    savePicture (screen.getClippedImage ({ 0, 0, 800, 600 }), "editor-window.png");
 }
 
 TEST_F (EditorWindow, OpensAndClosesTwentyTimesWhileAudioRuns)
