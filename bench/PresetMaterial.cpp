@@ -1,14 +1,17 @@
 // How evenly Torvo-One levels spoken word, setting by setting. Makes three kinds of voice
 // material with espeak-ng (an interview with a far speaker 15 dB quieter, one voice
-// drifting by +-10 dB, one voice with +12 dB bursts), each with pauses and room noise at
-// -60 dBFS and again at -50 dBFS, renders each through the processor with the defaults and
-// with each factory preset, and prints per preset and material: the spread of the
+// drifting by +-10 dB, one voice with +12 dB bursts), each with pauses in rooms of white,
+// pink and brown noise and of 50 Hz hum under pink noise, at -60 dBFS and again at
+// -50 dBFS, renders each through the processor with the defaults and with each factory
+// preset, and through ffmpeg's loudnorm where ffmpeg is installed, and prints per setting
+// and material: the spread of the
 // short-term loudness over the speech, the loudness range, how much the room noise in the
 // pauses rises against the whole programme, how much more gain a phrase's onset gets than
 // the rest of the phrase, the true peak, and how much louder the whole became.
 #include "loudness/Loudness.h"
 #include "presets/FactoryPresets.h"
 #include "processor/TorvoAudioProcessor.h"
+#include "support/RoomNoise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,8 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double pauseSeconds = 1.0;
 constexpr float roomNoiseLevels[] = { -60.0f, -50.0f };
+constexpr roomnoise::Colour roomColours[] = { roomnoise::Colour::white, roomnoise::Colour::pink, roomnoise::Colour::brown,
+                                              roomnoise::Colour::hum50 };
 
 const char* const sentences[] = {
     "Hello, and welcome back to the show. Today we talk about recording a voice at home.",
@@ -80,7 +85,7 @@ int voiceOnset (const juce::AudioBuffer<float>& sentence)
 }
 
 Material makeMaterial (const std::vector<juce::AudioBuffer<float>>& spoken, const std::vector<float>& gains,
-                       const std::function<float (double)>& drift, float roomNoiseDb)
+                       const std::function<float (double)>& drift, roomnoise::Colour roomColour, float roomNoiseDb)
 {
     Material m;
     std::vector<float> samples;
@@ -99,15 +104,14 @@ Material makeMaterial (const std::vector<juce::AudioBuffer<float>>& spoken, cons
         m.inSpeech.resize (samples.size(), false);
     }
 
-    juce::Random random (7);
-    const auto noise = juce::Decibels::decibelsToGain (roomNoiseDb) * std::sqrt (3.0f);
+    const auto room = roomnoise::room (roomColour, (int) samples.size(), roomNoiseDb, sampleRate, 7);
     m.audio.setSize (1, (int) samples.size());
     for (int n = 0; n < m.audio.getNumSamples(); ++n)
-        m.audio.setSample (0, n, samples[(size_t) n] + noise * (2.0f * random.nextFloat() - 1.0f));
+        m.audio.setSample (0, n, samples[(size_t) n] + room[(size_t) n]);
     return m;
 }
 
-// Each material in each room, named "interview, room -60 dBFS" and so on.
+// Each material in each room, named "interview, pink room -60 dBFS" and so on.
 std::map<std::string, Material> makeMaterials()
 {
     const auto none = [] (double) { return 0.0f; };
@@ -126,27 +130,73 @@ std::map<std::string, Material> makeMaterials()
     }
 
     std::map<std::string, Material> materials;
-    for (const auto room : roomNoiseLevels)
-    {
-        const auto suffix = ", room " + std::to_string ((int) room) + " dBFS";
-        materials["interview" + suffix] = makeMaterial (interviewSpeech, interview, none, room);
-        materials["drifting" + suffix] = makeMaterial (oneVoice, level, drift, room);
-        materials["bursts" + suffix] = makeMaterial (oneVoice, bursts, none, room);
-    }
+    for (const auto colour : roomColours)
+        for (const auto room : roomNoiseLevels)
+        {
+            const auto suffix = std::string (", ") + roomnoise::name (colour) + " room " + std::to_string ((int) room) + " dBFS";
+            materials["interview" + suffix] = makeMaterial (interviewSpeech, interview, none, colour, room);
+            materials["drifting" + suffix] = makeMaterial (oneVoice, level, drift, colour, room);
+            materials["bursts" + suffix] = makeMaterial (oneVoice, bursts, none, colour, room);
+        }
     return materials;
 }
 
-// The processor's defaults, then each factory preset.
-std::vector<const FactoryPreset*> settings()
+// The processor's defaults, then each factory preset, then ffmpeg's loudnorm as users
+// run it on speech, for comparison.
+struct Setting
 {
-    std::vector<const FactoryPreset*> all { nullptr };
+    std::string name;
+    const FactoryPreset* preset = nullptr;
+    bool loudnorm = false;
+};
+
+std::vector<Setting> settings()
+{
+    std::vector<Setting> all { { "defaults" } };
     for (const auto& preset : factoryPresets)
-        all.push_back (&preset);
+        all.push_back ({ preset.name, &preset });
+    if (juce::File ("/usr/bin/ffmpeg").existsAsFile())
+        all.push_back ({ "loudnorm", nullptr, true });
     return all;
 }
 
-juce::AudioBuffer<float> render (const Material& material, const FactoryPreset* preset)
+// The material through `ffmpeg -af loudnorm=I=-16:LRA=7`, at the material's rate; empty
+// if ffmpeg fails.
+juce::AudioBuffer<float> renderWithLoudnorm (const Material& material)
 {
+    const auto in = juce::File::createTempFile (".wav"), out = juce::File::createTempFile (".wav");
+    juce::AudioBuffer<float> result;
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (in.createOutputStream().release(), sampleRate, 1, 32, {}, 0));
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (material.audio, 0, material.audio.getNumSamples());
+    }
+    juce::ChildProcess ffmpeg;
+    if (ffmpeg.start (juce::StringArray { "ffmpeg", "-v", "error", "-y", "-i", in.getFullPathName(), "-af", "loudnorm=I=-16:LRA=7",
+                                          "-ar", juce::String ((int) sampleRate), "-c:a", "pcm_f32le", out.getFullPathName() })
+        && ffmpeg.waitForProcessToFinish (600000) && ffmpeg.getExitCode() == 0)
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (out.createInputStream().release(), true));
+        if (reader != nullptr)
+        {
+            result.setSize (1, material.audio.getNumSamples());
+            result.clear();
+            reader->read (&result, 0, (int) std::min (reader->lengthInSamples, (juce::int64) result.getNumSamples()), 0, true, false);
+        }
+    }
+    in.deleteFile();
+    out.deleteFile();
+    return result;
+}
+
+juce::AudioBuffer<float> render (const Material& material, const Setting& setting)
+{
+    if (setting.loudnorm)
+        return renderWithLoudnorm (material);
+    const auto* preset = setting.preset;
+
     TorvoAudioProcessor processor;
     processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } });
     if (preset != nullptr)
@@ -230,12 +280,17 @@ double onsetDb (const juce::AudioBuffer<float>& input, const juce::AudioBuffer<f
     return excess.empty() ? 0.0 : excess[(size_t) std::ceil (0.9 * (double) excess.size()) - 1];
 }
 
-void Leveling (benchmark::State& state, const Material& material, const FactoryPreset* preset)
+void Leveling (benchmark::State& state, const Material& material, const Setting& setting)
 {
     for (auto _ : state)
     {
         const auto before = loudnessOf (material.audio);
-        const auto output = render (material, preset);
+        const auto output = render (material, setting);
+        if (output.getNumSamples() != material.audio.getNumSamples())
+        {
+            state.SkipWithError ("no output");
+            return;
+        }
         const auto after = loudnessOf (output);
         state.counters["spread_lu"] = spreadOverSpeech (after, material.inSpeech);
         state.counters["input_spread_lu"] = spreadOverSpeech (before, material.inSpeech);
@@ -254,10 +309,10 @@ int main (int argc, char** argv)
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto materials = makeMaterials();
     for (const auto& [name, material] : materials)
-        for (const auto* preset : settings())
-            benchmark::RegisterBenchmark ((name + "/" + (preset != nullptr ? preset->name : "defaults")).c_str(),
-                                          [&material = material, preset] (benchmark::State& state)
-                                          { Leveling (state, material, preset); })
+        for (const auto& setting : settings())
+            benchmark::RegisterBenchmark ((name + "/" + setting.name).c_str(),
+                                          [&material = material, setting] (benchmark::State& state)
+                                          { Leveling (state, material, setting); })
                 ->Iterations (1)
                 ->Unit (benchmark::kSecond);
     benchmark::Initialize (&argc, argv);

@@ -20,9 +20,9 @@ inline constexpr FactoryPreset factoryPresets[] = {
     { "Interview", "two voices at uneven distances from the microphone: lifts the far one, holds the near one",
       { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Auto" } },
     { "Narration", "one voice whose level drifts as the speaker moves or tires",
-      { "0", "15", "-24", "-18", "Hard", "Fast", "Slow", "0", "Auto" } },
+      { "0", "18", "-20", "-18", "Hard", "Slow", "Slow", "-4", "Auto" } },
     { "Voice-over", "one close voice made dense, its bursts held by the limiter",
-      { "0", "9", "-24", "-24", "Limiter", "Fast", "Fast", "6", "Auto" } },
+      { "0", "18", "-18", "-18", "Limiter", "Slow", "Slow", "-3", "Auto" } },
     { "Gentle", "light evening out that keeps most of the voice's dynamics and the room quiet",
       { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Auto" } },
 };

@@ -34,10 +34,15 @@ LevellerFloor levellerFloor (float floorDb, float offDb, float autoDb, double sa
     LevellerFloor floor;
     floor.mode = floorDb < autoDb ? LevellerFloor::Mode::fixed : LevellerFloor::Mode::automatic;
     floor.power = (float) std::pow (10.0, floorDb / 10.0);
+    floor.band = VoiceBandFilter::forRate (fs);
     // Fast enough that a voice which stops has not been lifted on its way down before the
-    // pause is seen, slow enough that noise reads as its mean, to within 3 dB for hum.
+    // pause is seen, slow enough that noise in the voice's band reads close to its mean.
     floor.speechCoefficient = coefficient (0.005);
-    floor.settleSamples = (int) (0.02 * fs);
+    // The noise estimate takes the lowest of the mean square smoothed further: the lowest
+    // moment of a fast measure lies far under the room's level, the more so the fewer
+    // hertz its noise spans.
+    floor.noiseCoefficient = coefficient (0.04);
+    floor.settleSamples = (int) (0.15 * fs);
     floor.noiseStretch = juce::jmax (1, (int) (1.0 * fs));
     // Half a second outlasts the gaps within a sentence: only the pause after one lets go.
     floor.holdSamples = (int) (0.5 * fs);
@@ -56,6 +61,11 @@ constexpr int chunkSize = 64;
 // pause too.
 const float autoMargin = (float) std::pow (10.0, 0.4);
 constexpr float highestAutoFloor = 1.0e-3f, lowestNoise = 1.0e-10f;
+
+// A pause ends only where the mean square rises this far (3 dB) above the floor: inside
+// the room's noise it may cross the floor itself now and then, and the pause would
+// flicker, letting the boost rise in the room.
+constexpr float pauseEndsAbove = 2.0f;
 
 // A mean square 10 dB below the envelope's square: the voice has stopped.
 constexpr float fallFromEnvelope = 0.1f;
@@ -120,24 +130,51 @@ float autoFloorPower (const NoiseEstimate& noise) noexcept
     return juce::jmin (juce::jmax (noise.power(), lowestNoise) * autoMargin, highestAutoFloor);
 }
 
-// True while the signal's mean square lies below the floor; Auto's floor lies a margin
-// above the noise estimate, which takes the mean square once it has settled.
-inline bool isPause (const LevellerFloor& f, LevellerPause& pause, float x) noexcept
+// The square of the louder channel in the voice's band.
+inline float voiceBandPower (const VoiceBandFilter& f, std::array<VoiceBandState, 2>& band, const Run& r, int i) noexcept
+{
+    const auto l = band[0].process (f, r.io.left[i]);
+    if (r.io.right == nullptr)
+        return l * l * f.powerGain;
+    const auto rr = band[1].process (f, r.io.right[i]);
+    return juce::jmax (l * l, rr * rr) * f.powerGain;
+}
+
+// True from where the signal's mean square in the voice's band falls below the floor until
+// it rises a margin above it; Auto's floor lies a margin above the noise estimate, which
+// takes the further smoothed mean square once it has settled.
+inline bool isPause (const LevellerFloor& f, LevellerPause& pause, float bandPower) noexcept
 {
     auto& p = pause.speechPower;
-    p += (x * x - p) * f.speechCoefficient;
+    p += (bandPower - p) * f.speechCoefficient;
     // As the envelope below: nil, and left alone it would decay into subnormal numbers.
     if (p < 1.0e-30f)
         p = 0.0f;
 
-    if (f.mode == LevellerFloor::Mode::fixed)
-        return p < f.power;
+    auto floor = f.power;
+    if (f.mode == LevellerFloor::Mode::automatic)
+    {
+        auto& q = pause.noisePower;
+        q += (p - q) * f.noiseCoefficient;
 
-    if (pause.heardSamples < f.settleSamples)
-        ++pause.heardSamples;
-    else
-        pause.noise.add (p, f.noiseStretch);
-    return p < autoFloorPower (pause.noise);
+        if (pause.heardSamples < f.settleSamples)
+            ++pause.heardSamples;
+        else
+            pause.noise.add (q, f.noiseStretch);
+        floor = autoFloorPower (pause.noise);
+    }
+
+    pause.paused = p < (pause.paused ? floor * pauseEndsAbove : floor);
+    return pause.paused;
+}
+
+// Once a run, what would otherwise decay into subnormal numbers in silence.
+void clearDecayed (LevellerPause& pause) noexcept
+{
+    for (auto& band : pause.band)
+        band.clearDecayed();
+    if (pause.noisePower < 1.0e-30f)
+        pause.noisePower = 0.0f;
 }
 
 // The envelope follows the detector input, the louder channel's magnitude. With a floor, a
@@ -149,7 +186,7 @@ inline void envelopeStep (const Steps& k, Run& r, int i, float& e, LevellerPause
 
     if constexpr (withFloor)
     {
-        const auto paused = isPause (k.floor, pause, x);
+        const auto paused = isPause (k.floor, pause, voiceBandPower (k.floor.band, pause.band, r, i));
         if (! paused)
         {
             pause.pausedSamples = 0;
@@ -284,6 +321,8 @@ void levelRuns (Channels all, int numSamples, const Steps& k, LevellerState& st,
 
         applyGains (*current);
         computeTargets (*next, s, k.band);
+        if constexpr (withFloor)
+            clearDecayed (pause);
         std::swap (current, next);
     }
 
@@ -326,7 +365,8 @@ float floorDb (const LevellerFloor& f, const LevellerState& state) noexcept
 
 void resetIfNonFinite (LevellerState& state) noexcept
 {
-    if (! std::isfinite (state.envelope) || ! std::isfinite (state.gainDb) || ! std::isfinite (state.pause.speechPower)
-        || ! state.pause.noise.isFinite())
+    const auto& pause = state.pause;
+    if (! std::isfinite (state.envelope) || ! std::isfinite (state.gainDb) || ! std::isfinite (pause.speechPower)
+        || ! std::isfinite (pause.noisePower) || ! pause.noise.isFinite() || ! pause.band[0].isFinite() || ! pause.band[1].isFinite())
         state = {};
 }

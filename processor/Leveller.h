@@ -1,8 +1,11 @@
 #pragma once
 
 #include "processor/NoiseEstimate.h"
+#include "processor/VoiceBand.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
 
 // The upward leveller: an envelope follower on the louder of channels 0 and 1 drives a
 // smoothed boost of up to LOW_GAIN dB towards LOW_THRESHOLD. LOW_GAIN also sets its speed.
@@ -23,18 +26,22 @@ LevellerCoefficients levellerCoefficients (float lowGainDb, double sampleRate);
 // short hold its level glides to the threshold, which takes the boost back to none, so
 // long pauses keep the room's own level and the phrase after one does not start with a
 // boost meant for somebody else. The floor is a fixed level, or follows the recording's
-// own noise (Auto).
+// own noise (Auto). Both are compared with the signal in the voice's band, and a pause
+// lasts until the signal rises a margin above the floor, so that the room's own swings
+// never end it.
 struct LevellerFloor
 {
     enum class Mode { off, fixed, automatic };
 
     Mode mode = Mode::off;
     float power = 0.0f;              // a fixed floor as a mean square
+    VoiceBandFilter band;            // what the mean square is taken of
     float speechCoefficient = 0.0f;  // the smoothing of the mean square compared with the floor
+    float noiseCoefficient = 0.0f;   // Auto: the further smoothing of what the noise estimate takes
     int noiseStretch = 1;            // Auto: the samples of one stretch of the noise estimate
     int holdSamples = 0;             // how long a pause keeps the level before it
     float relaxCoefficient = 0.0f;   // how fast the level then glides to the threshold
-    int settleSamples = 0;           // Auto: how long the mean square takes to settle at the start
+    int settleSamples = 0;           // Auto: how long the smoothing takes to settle at the start
 };
 
 // FLOOR's value in dB: Off at or below `offDb`, Auto at or above `autoDb`, a fixed level
@@ -54,9 +61,12 @@ struct LevellerSettings
 struct LevellerPause
 {
     LevellerFloor::Mode mode = LevellerFloor::Mode::off;
+    std::array<VoiceBandState, 2> band; // channels 0 and 1
     float speechPower = 0.0f; // the mean square that the floor is compared with
+    float noisePower = 0.0f;  // Auto: the same, smoothed further for the noise estimate
     NoiseEstimate noise;      // Auto's
     int heardSamples = 0;     // Auto: up to the settling time, before which nothing is the room
+    bool paused = false;
     int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
 };
 

@@ -250,12 +250,13 @@ TEST (ControlGlide, NoControlStepsTheOutputAndEachGlideEndsWithin50Ms)
             }
 }
 
-// Settings that do not move render every sample and publish every level as before the
-// glides came, with the factory presets (the floor Auto) and a fixed floor, in mono and
-// stereo. Made by tests/support/Fingerprints.h on the commit before (f25073b).
-TEST (ControlGlide, SettingsThatDoNotMoveRenderAsBeforeTheGlidesCame)
+// Settings that do not move render every sample and publish every level as kept, with
+// the floor Auto and a fixed floor, in mono and stereo: the glides change nothing of a
+// steady setting. Made by tests/support/Fingerprints.h when the floor came to judge the
+// voice's band (renders with the floor Off are held to the first release's elsewhere).
+TEST (ControlGlide, SettingsThatDoNotMoveRenderAsKept)
 {
     auto settings = fingerprints::presetsWithFloor ("Auto");
     settings.push_back ({ "fixed-floor", { "3", "12", "-30", "-20", "Hard", "Slow", "Slow", "-2", "-50" } });
-    fingerprints::expectRendersAsKept (fingerprints::fixture ("fingerprints-before-glides.txt"), settings);
+    fingerprints::expectRendersAsKept (fingerprints::fixture ("fingerprints-floor-in-voice-band.txt"), settings);
 }

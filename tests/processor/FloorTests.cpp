@@ -1,4 +1,5 @@
 #include "support/ProcessorHelpers.h"
+#include "support/RoomNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -9,34 +10,46 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 480; // 10 ms
 
-// A level that the leveller lifts by 10 dB (LOW_THRESHOLD -30, LOW_GAIN 12), and the room.
-constexpr float voice = 0.01f; // -40 dBFS, as a constant the envelope reads exactly
+using roomnoise::Colour;
 
-juce::AudioBuffer<float> room (double seconds, float rmsDb, int seed)
+// The room, the same in both channels; below -150 dBFS, digital silence.
+juce::AudioBuffer<float> room (double seconds, float rmsDb, int seed, Colour colour = Colour::white)
 {
-    juce::Random random (seed);
-    const auto peak = juce::Decibels::decibelsToGain (rmsDb, -200.0f) * std::sqrt (3.0f);
-    juce::AudioBuffer<float> noise (2, (int) (seconds * rate));
-    for (int i = 0; i < noise.getNumSamples(); ++i)
-    {
-        const auto sample = peak * (2.0f * random.nextFloat() - 1.0f);
-        noise.setSample (0, i, sample);
-        noise.setSample (1, i, sample);
-    }
+    const auto samples = roomnoise::room (colour, (int) (seconds * rate), rmsDb, rate, seed);
+    juce::AudioBuffer<float> noise (2, (int) samples.size());
+    noise.clear();
+    if (rmsDb > -150.0f)
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::copy (noise.getWritePointer (c), samples.data(), (int) samples.size());
     return noise;
+}
+
+// A voice whose magnitude is constant, so that the envelope reads its level exactly: a
+// 1 kHz square wave, well inside the band where a voice is told from the room.
+juce::AudioBuffer<float> voice (double seconds, float levelDb)
+{
+    const auto amplitude = juce::Decibels::decibelsToGain (levelDb);
+    juce::AudioBuffer<float> v (2, (int) (seconds * rate));
+    for (int i = 0; i < v.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            v.setSample (c, i, (i / 24) % 2 == 0 ? amplitude : -amplitude);
+    return v;
 }
 
 struct FloorFixture : ::testing::Test
 {
     TorvoAudioProcessor p;
     juce::MidiBuffer midi;
+    // The leveller lifts the voice by 10 dB (LOW_GAIN 12, LOW_THRESHOLD 10 dB above it).
+    float voiceDb = -40.0f;
 
-    void prepare (const char* floor)
+    void prepare (const char* floor, float voiceLevelDb = -40.0f)
     {
+        voiceDb = voiceLevelDb;
         p.setPlayConfigDetails (2, 2, rate, blockSize);
         p.prepareToPlay (rate, blockSize);
         setPlain (p, "LOW_GAIN", 12.0f);
-        setPlain (p, "LOW_THRESHOLD", -30.0f);
+        setPlain (p, "LOW_THRESHOLD", voiceDb + 10.0f);
         auto* parameter = p.parameters.getParameter ("FLOOR");
         parameter->setValueNotifyingHost (parameter->getValueForText (floor));
     }
@@ -56,13 +69,13 @@ struct FloorFixture : ::testing::Test
 
     // The room, which Auto learns, speech long enough for the boost to settle, then the
     // room again.
-    float speakThenPause (double pauseSeconds, float roomDb, std::vector<float>& duringPause)
+    float speakThenPause (double pauseSeconds, float roomDb, std::vector<float>& duringPause, Colour colour = Colour::white)
     {
-        auto before = room (1.0, roomDb, 1);
+        auto before = room (1.0, roomDb, 1, colour);
         boosts (before);
-        auto speech = constantSignal (2, (int) (5.0 * rate), voice);
+        auto speech = voice (5.0, voiceDb);
         const auto settled = boosts (speech).back();
-        auto pause = room (pauseSeconds, roomDb, 2);
+        auto pause = room (pauseSeconds, roomDb, 2, colour);
         duringPause = boosts (pause);
         return settled;
     }
@@ -103,19 +116,56 @@ TEST_F (FloorFixture, APauseBelowTheFloorKeepsTheBoostItHad)
 }
 
 // A pause that goes on lets the boost go, never raising it: the room keeps its own level.
+// Auto finds the room whatever its colour and level, and neither floor takes the swings
+// of pink or brown noise or of hum for a voice, which would let the boost rise.
 TEST_F (FloorFixture, ALongPauseLetsTheBoostGoWithoutRaisingIt)
 {
-    for (const auto* floor : { "-50", "Auto" })
+    const Colour colours[] = { Colour::white, Colour::pink, Colour::brown, Colour::hum50, Colour::hum60 };
+    struct Case { const char* floor; Colour colour; float roomDb; };
+    std::vector<Case> cases;
+    for (const auto colour : colours)
     {
-        SCOPED_TRACE (floor);
-        prepare (floor);
+        cases.push_back ({ "-50", colour, -65.0f });
+        for (const auto roomDb : { -70.0f, -55.0f, -40.0f })
+            cases.push_back ({ "Auto", colour, roomDb });
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "floor " << c.floor << ", " << roomnoise::name (c.colour) << " room " << c.roomDb << " dBFS");
+        prepare (c.floor, juce::jmax (-40.0f, c.roomDb + 16.0f));
         std::vector<float> duringPause;
-        speakThenPause (3.0, -65.0f, duringPause);
+        speakThenPause (3.0, c.roomDb, duringPause, c.colour);
         // From the first block in which the pause is seen on.
         for (size_t i = 2; i < duringPause.size(); ++i)
-            ASSERT_LE (duringPause[i], duringPause[i - 1]);
+            ASSERT_LE (duringPause[i], duringPause[i - 1]) << "at " << i * 10 << " ms";
         EXPECT_NEAR (duringPause[49], duringPause[2], 0.01f) << "held for half a second";
         EXPECT_LT (duringPause.back(), 0.5f);
+    }
+}
+
+// A quiet voice, 10 dB above the room, or a vowel held for seconds, is not taken for the
+// room: Auto lifts it as far as the leveller without a floor does.
+TEST_F (FloorFixture, AQuietVoiceOrAHeldVowelIsNotTakenForTheRoom)
+{
+    for (const auto colour : { Colour::white, Colour::pink, Colour::brown, Colour::hum50 })
+    {
+        SCOPED_TRACE (roomnoise::name (colour));
+        const auto roomDb = -60.0f;
+        const auto lifted = [&] (const char* floor)
+        {
+            prepare (floor, roomDb + 10.0f);
+            auto before = room (2.0, roomDb, 1, colour);
+            boosts (before);
+            auto vowel = voice (6.0, voiceDb);
+            const auto under = room (6.0, roomDb, 2, colour);
+            for (int ch = 0; ch < 2; ++ch)
+                vowel.addFrom (ch, 0, under, ch, 0, vowel.getNumSamples());
+            return boosts (vowel).back();
+        };
+        const auto withoutFloor = lifted ("Off");
+        EXPECT_GT (withoutFloor, 7.0f);
+        EXPECT_NEAR (lifted ("Auto"), withoutFloor, 0.2f);
     }
 }
 
@@ -131,9 +181,10 @@ TEST_F (FloorFixture, ThePhraseAfterAPauseStartsAtTheKeptBoost)
         std::vector<float> duringPause;
         speakThenPause (0.45, -70.0f, duringPause);
 
-        auto phrase = constantSignal (2, blockSize, voice);
+        auto phrase = voice (0.01, voiceDb);
+        const auto level = phrase.getSample (0, 0);
         boosts (phrase);
-        EXPECT_NEAR (juce::Decibels::gainToDecibels (phrase.getSample (0, 0) / voice), c.firstSampleBoostDb, 0.3f);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (phrase.getSample (0, 0) / level), c.firstSampleBoostDb, 0.3f);
     }
 }
 

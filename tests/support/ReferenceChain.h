@@ -68,8 +68,24 @@ public:
         if (const auto mode = withFloor ? (automatic ? 2 : 1) : 0; mode != floorMode)
             resetPause (mode);
         const auto fixedFloor = (float) std::pow (10.0, s.floorDb / 10.0);
-        const auto cSpeech = coefficient (0.005), cRelax = coefficient (0.2);
+        const auto cSpeech = coefficient (0.005), cNoise = coefficient (0.04), cRelax = coefficient (0.2);
         const auto fs = rate > 0.0 ? rate : 44100.0;
+        // The voice's band: a second-order Butterworth high-pass at 150 Hz, whose numerator
+        // (1, -2, 1) times a gain has the gain's square applied to the output's square.
+        const auto w0 = 2.0 * juce::MathConstants<double>::pi * (150.0 / fs);
+        const auto alpha = std::sin (w0) / std::sqrt (2.0), a0 = 1.0 + alpha;
+        const auto a1 = (float) (-2.0 * std::cos (w0) / a0), a2 = (float) ((1.0 - alpha) / a0);
+        const auto powerGain = (float) std::pow ((1.0 + std::cos (w0)) / 2.0 / a0, 2.0);
+        const auto voiceBand = [a1, a2] (float in, float* z)
+        {
+            // z: the two inputs and the two outputs before.
+            const auto out = ((in + z[1]) - (z[0] + z[0]) - a2 * z[3]) - a1 * z[2];
+            z[1] = z[0];
+            z[0] = in;
+            z[3] = z[2];
+            z[2] = out;
+            return out;
+        };
         const auto holdSamples = (int) (0.5 * fs), stretchLength = std::max (1, (int) (1.0 * fs));
         const auto thresholdAmplitude = (float) std::pow (10.0, s.lowThresholdDb / 20.0);
 
@@ -84,34 +100,45 @@ public:
             if (right != nullptr)
                 x = std::max (x, std::abs (right[i]));
 
-            // Below the floor is a pause: the envelope holds for half a second, then glides to
-            // the threshold, and the boost does not rise. Auto's floor lies 4 dB above the
-            // lowest mean square of the last eight seconds.
-            auto paused = false;
+            // Below the floor is a pause, until the mean square in the voice's band rises 3 dB
+            // above it: the envelope holds for half a second, then glides to the threshold,
+            // and the boost does not rise. Auto's floor lies 4 dB above the lowest of that
+            // mean square smoothed over 40 ms, in the last eight seconds.
             if (withFloor)
             {
-                speechPower += (x * x - speechPower) * cSpeech;
-                auto floorPower = fixedFloor;
-                // Auto takes the room from the mean square once it has settled, 20 ms on.
-                if (automatic && heardSamples < (int) (0.02 * fs))
+                auto bandPower = voiceBand (left[i], bandState[0]);
+                bandPower *= bandPower;
+                if (right != nullptr)
                 {
-                    ++heardSamples;
-                    floorPower = 1.0e-3f;
+                    const auto r = voiceBand (right[i], bandState[1]);
+                    bandPower = std::max (bandPower, r * r);
                 }
-                else if (automatic)
+                bandPower *= powerGain;
+                speechPower += (bandPower - speechPower) * cSpeech;
+                auto floorPower = fixedFloor;
+                if (automatic)
                 {
-                    noiseCurrent = std::min (noiseCurrent, speechPower);
-                    if (++stretchSamples == stretchLength)
+                    noisePower += (speechPower - noisePower) * cNoise;
+                    // Auto takes the room once the smoothing has settled, 150 ms on.
+                    if (heardSamples < (int) (0.15 * fs))
                     {
-                        noiseStretches[stretchIndex] = noiseCurrent;
-                        stretchIndex = (stretchIndex + 1) % noiseStretches.size();
-                        noiseCurrent = speechPower;
-                        stretchSamples = 0;
+                        ++heardSamples;
+                    }
+                    else
+                    {
+                        noiseCurrent = std::min (noiseCurrent, noisePower);
+                        if (++stretchSamples == stretchLength)
+                        {
+                            noiseStretches[stretchIndex] = noiseCurrent;
+                            stretchIndex = (stretchIndex + 1) % noiseStretches.size();
+                            noiseCurrent = noisePower;
+                            stretchSamples = 0;
+                        }
                     }
                     const auto noise = std::min (noiseCurrent, *std::min_element (noiseStretches.begin(), noiseStretches.end()));
                     floorPower = std::min (std::max (noise, 1.0e-10f) * (float) std::pow (10.0, 0.4), 1.0e-3f);
                 }
-                paused = speechPower < floorPower;
+                paused = speechPower < (paused ? floorPower * 2.0f : floorPower);
             }
 
             if (! paused)
@@ -170,7 +197,10 @@ private:
     void resetPause (int mode)
     {
         floorMode = mode;
-        speechPower = 0.0f;
+        speechPower = noisePower = 0.0f;
+        paused = false;
+        for (auto* z : bandState)
+            std::fill (z, z + 4, 0.0f);
         noiseStretches.assign (8, 1.0f);
         noiseCurrent = 1.0f;
         stretchIndex = 0;
@@ -178,7 +208,9 @@ private:
     }
 
     int floorMode = 0;
-    float speechPower = 0.0f, noiseCurrent = 1.0f;
+    float bandState[2][4] {};
+    float speechPower = 0.0f, noisePower = 0.0f, noiseCurrent = 1.0f;
+    bool paused = false;
     std::vector<float> noiseStretches = std::vector<float> (8, 1.0f);
     size_t stretchIndex = 0;
     int stretchSamples = 0, heardSamples = 0, pausedSamples = 0;
