@@ -19,10 +19,11 @@ TEST (FloorOff, RendersAsTheFirstReleaseDid)
 }
 
 // With FLOOR Off the editor at its own size shows not one pixel other than the release
-// before it. Larger scales draw the controls from finer artwork since.
-TEST (FloorOff, TheEditorDrawsAsTheFirstReleaseDid)
+// before it outside the floor's selector, which lies where that release showed black.
+// Larger scales draw the controls from finer artwork since.
+TEST (FloorOff, TheEditorDrawsAsTheFirstReleaseDidBesideTheFloorSelector)
 {
     const auto expected = fingerprints::fixture (firstRelease);
     ASSERT_EQ (expected.count ("editor 1.0"), 1u);
-    EXPECT_EQ (fingerprints::hex (fingerprints::editor (1.0f)), expected.at ("editor 1.0"));
+    EXPECT_EQ (fingerprints::hex (fingerprints::editorWithoutFloorSelector (1.0f)), expected.at ("editor 1.0"));
 }

@@ -170,18 +170,19 @@ TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
 }
 
 // The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2 (at 1
-// as the release before it did, which FloorOff keeps). Each picture is saved.
-TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnes)
+// as the release before it did, which FloorOff keeps): every pixel as kept but the floor's
+// selector's, which came later and is drawn there too. Each picture is saved, whole.
+TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnesBesideTheFloorSelector)
 {
     const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
     for (const auto* scale : { "1.5", "2.0" })
     {
-        const auto picture = fingerprints::editorPicture (juce::String (scale).getFloatValue());
-        EXPECT_TRUE (savePicture (picture, juce::String ("editor-at-") + scale + ".png"));
+        const auto scaleFactor = juce::String (scale).getFloatValue();
+        EXPECT_TRUE (savePicture (fingerprints::editorPicture (scaleFactor), juce::String ("editor-at-") + scale + ".png"));
 
         const auto key = std::string ("editor ") + scale;
         ASSERT_EQ (kept.count (key), 1u) << key;
-        EXPECT_EQ (fingerprints::hex (fingerprints::hash (picture)), kept.at (key)) << key;
+        EXPECT_EQ (fingerprints::hex (fingerprints::editorWithoutFloorSelector (scaleFactor)), kept.at (key)) << key;
     }
 }
 
