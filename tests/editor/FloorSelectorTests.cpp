@@ -1,6 +1,7 @@
 // The floor's selector among the compressor's switches: what it says and draws as FLOOR
 // moves, and what its menu and the mouse wheel do to FLOOR, as a host records it.
 #include "EditorInspector.h"
+#include "support/HostRecord.h"
 #include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
@@ -11,33 +12,8 @@
 
 namespace
 {
-// What a host hears of FLOOR's changes: each gesture's ends and the values between them.
-struct HostRecord final : juce::AudioProcessorListener
-{
-    explicit HostRecord (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostRecord() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-    {
-        if (index == floorIndex)
-            events.push_back ("value " + processor.getParameters()[index]->getText (value, 0).toStdString());
-    }
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        if (index == floorIndex)
-            events.push_back ("begin");
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        if (index == floorIndex)
-            events.push_back ("end");
-    }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-    static constexpr int floorIndex = 8;
-    juce::AudioProcessor& processor;
-    std::vector<std::string> events;
-};
+// FLOOR's place among the parameters a host sees.
+constexpr int floorIndex = 8;
 
 struct FloorSelectorFixture : ::testing::Test
 {
@@ -142,7 +118,7 @@ TEST_F (FloorSelectorFixture, EachChoiceOfItsMenuIsOneRecordedChange)
                            Case { "-30 dB", "-30.0", "-30.0 dB" }, Case { "Off", "Off", "Off" } })
     {
         SCOPED_TRACE (c.item);
-        HostRecord record (processor);
+        HostRecord record (processor, floorIndex);
         for (juce::PopupMenu::MenuItemIterator i (menu); i.next();)
             if (i.getItem().text == c.item)
                 i.getItem().action();
@@ -166,7 +142,7 @@ TEST_F (FloorSelectorFixture, TheWheelMovesASetLevelOnly)
     {
         SCOPED_TRACE (juce::String (c.from) + " by " + juce::String (c.deltaY));
         setPlain (processor, "FLOOR", c.from);
-        HostRecord record (processor);
+        HostRecord record (processor, floorIndex);
         wheel (c.deltaY);
         EXPECT_NEAR (plainValue (processor, "FLOOR"), c.to, 0.001f);
         EXPECT_EQ (record.events.size(), c.from == c.to ? 0u : 3u);
