@@ -25,5 +25,7 @@ TEST (FloorOff, TheEditorDrawsAsTheFirstReleaseDidBesideTheFloorSelector)
 {
     const auto expected = fingerprints::fixture (firstRelease);
     ASSERT_EQ (expected.count ("editor 1.0"), 1u);
-    EXPECT_EQ (fingerprints::hex (fingerprints::editorWithoutFloorSelector (1.0f)), expected.at ("editor 1.0"));
+    const auto picture = fingerprints::drawEditor (1.0f);
+    EXPECT_EQ (picture.floorSelectorArea, juce::Rectangle<float> (500.0f, 220.0f, 60.0f, 36.0f)) << "the area left out";
+    EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), expected.at ("editor 1.0"));
 }

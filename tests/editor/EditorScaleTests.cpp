@@ -177,12 +177,12 @@ TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnesBesideTheFloorSelector)
     const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
     for (const auto* scale : { "1.5", "2.0" })
     {
-        const auto scaleFactor = juce::String (scale).getFloatValue();
-        EXPECT_TRUE (savePicture (fingerprints::editorPicture (scaleFactor), juce::String ("editor-at-") + scale + ".png"));
+        const auto picture = fingerprints::drawEditor (juce::String (scale).getFloatValue());
+        EXPECT_TRUE (savePicture (picture.image, juce::String ("editor-at-") + scale + ".png"));
 
         const auto key = std::string ("editor ") + scale;
         ASSERT_EQ (kept.count (key), 1u) << key;
-        EXPECT_EQ (fingerprints::hex (fingerprints::editorWithoutFloorSelector (scaleFactor)), kept.at (key)) << key;
+        EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), kept.at (key)) << key;
     }
 }
 

@@ -79,12 +79,12 @@ inline std::uint64_t render (int channels, const std::vector<const char*>& texts
 }
 
 // The editor's picture at a scale, after 300 ticks of its timer with levels that move as a
-// voice's would and thresholds away from their defaults; and where, in the editor's units,
+// voice's would and thresholds away from their defaults; and where, in the picture's pixels,
 // it shows the floor's selector and its caption, which came after the kept pictures.
 struct EditorPicture
 {
     juce::Image image;
-    juce::Rectangle<int> floorSelectorArea;
+    juce::Rectangle<float> floorSelectorArea;
 };
 
 inline EditorPicture drawEditor (float scale)
@@ -113,7 +113,7 @@ inline EditorPicture drawEditor (float scale)
             floorSelectorArea = floorSelectorArea.getUnion (child->getBounds());
     }
 
-    return { e->createComponentSnapshot (e->getLocalBounds(), true, scale), floorSelectorArea };
+    return { e->createComponentSnapshot (e->getLocalBounds(), true, scale), floorSelectorArea.toFloat() * scale };
 }
 
 inline juce::Image editorPicture (float scale)
@@ -121,17 +121,16 @@ inline juce::Image editorPicture (float scale)
     return drawEditor (scale).image;
 }
 
-// The editor's picture with the floor's selector and caption covered by the editor's black,
-// which was all there was there before they came: so a kept picture from before them holds
-// every other pixel to what it was. The area lies on whole pixels at the scales kept.
-inline juce::Image editorPictureWithoutFloorSelector (float scale)
+// A copy of the editor's picture with the floor's selector and caption covered by the
+// editor's black, which was all there was there before they came: so a kept picture from
+// before them holds every other pixel to what it was. The area lies on whole pixels at the
+// scales kept.
+inline juce::Image withoutFloorSelector (const EditorPicture& picture)
 {
-    auto [image, area] = drawEditor (scale);
-    {
-        juce::Graphics g (image);
-        g.setColour (juce::Colours::black);
-        g.fillRect (area.toFloat() * scale);
-    }
+    auto image = picture.image.createCopy();
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::black);
+    g.fillRect (picture.floorSelectorArea);
     return image;
 }
 
@@ -147,13 +146,6 @@ inline std::uint64_t hash (const juce::Image& image)
             h = hash (&argb, sizeof (argb), h);
         }
     return h;
-}
-
-// The editor's pixels at a scale but the floor's selector's, as editorPictureWithoutFloorSelector
-// draws them.
-inline std::uint64_t editorWithoutFloorSelector (float scale)
-{
-    return hash (editorPictureWithoutFloorSelector (scale));
 }
 
 // A setting by name, as the host texts of the first parameters.

@@ -105,6 +105,16 @@ struct EditorWindow : ::testing::Test
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    // An editor built into this binary in a window of its own, as a host's wrapper holds it.
+    static void showInWindow (juce::Component& window, juce::Component& editor)
+    {
+        window.addAndMakeVisible (editor);
+        window.setBounds (editor.getBounds());
+        window.addToDesktop (0);
+        window.setVisible (true);
+        letItRun (500);
+    }
+
     // A click of the first button at a point of the screen, as a user's.
     static void click (juce::Point<int> at)
     {
@@ -199,14 +209,8 @@ TEST_F (EditorWindow, RepaintsOfTheTicksShowWhatAFullPaintShows)
     TorvoAudioProcessor processor;
     std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
     editor->stopTimer();
-
-    // In a window of its own, as a host's wrapper holds it.
     juce::Component window;
-    window.addAndMakeVisible (*editor);
-    window.setBounds (editor->getBounds());
-    window.addToDesktop (0);
-    window.setVisible (true);
-    letItRun (500);
+    showInWindow (window, *editor);
 
     juce::Random random (5);
     for (int t = 0; t < 60; ++t)
@@ -351,11 +355,7 @@ TEST_F (EditorWindow, ChoosingFromTheFloorSelectorsMenuSetsTheFloor)
     TorvoAudioProcessor processor;
     std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
     juce::Component window;
-    window.addAndMakeVisible (*editor);
-    window.setBounds (editor->getBounds());
-    window.addToDesktop (0);
-    window.setVisible (true);
-    letItRun (500);
+    showInWindow (window, *editor);
 
     click (floorBox.getCentre());
     letItRun (500);
