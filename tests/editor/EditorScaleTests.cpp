@@ -217,12 +217,13 @@ TEST (EditorScale, AtTwiceTheScaleThePictureIsTheLayoutAtTwiceTheSize)
 
     EXPECT_LT (meanDifference (one.getBounds()), 1.5) << "the whole editor";
 
-    // Each control's artwork, without its value's text.
+    // Each control's artwork, without its value's text; the floor's selector, drawn, with it.
     const std::pair<const char*, juce::Rectangle<int>> controls[] {
         { "Low Threshold knob", { 170, 32, 100, 100 } }, { "Low Gain knob", { 170, 194, 100, 100 } },
         { "Threshold knob", { 390, 32, 100, 100 } },     { "Input Gain fader", { 90, 52, 50, 228 } },
         { "Makeup Gain fader", { 660, 52, 50, 228 } },   { "Ratio switch", { 410, 194, 60, 50 } },
         { "Attack switch", { 500, 32, 60, 50 } },        { "Release switch", { 500, 132, 60, 50 } },
+        { "Floor selector", { 500, 232, 60, 24 } },
     };
     for (const auto& [name, area] : controls)
         EXPECT_LT (meanDifference (area), 3.0) << name;
