@@ -56,11 +56,8 @@ void FloorControl::mouseDrag (const juce::MouseEvent& e)
     if (! dragging)
         return;
 
-    // A level that stays a level: neither end's word, which the line cannot show.
-    const auto& range = floor.getNormalisableRange();
     const auto moved = HistoryGraph::levelChangeForMove ((float) e.getDistanceFromDragStartY());
-    const auto newLevel = juce::jlimit (range.start + range.interval, range.end - range.interval, levelAtPress + moved);
-    attachment.setValueAsPartOfGesture (range.snapToLegalValue (newLevel));
+    attachment.setValueAsPartOfGesture (nearestLevel (floor, levelAtPress + moved));
 }
 
 void FloorControl::mouseUp (const juce::MouseEvent&)
@@ -74,6 +71,12 @@ void FloorControl::mouseUp (const juce::MouseEvent&)
 void FloorControl::mouseMove (const juce::MouseEvent& e)
 {
     setMouseCursor (isOnLine (e.position) ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::NormalCursor);
+}
+
+float FloorControl::nearestLevel (const juce::RangedAudioParameter& floorParameter, float db)
+{
+    const auto& range = floorParameter.getNormalisableRange();
+    return range.snapToLegalValue (juce::jlimit (range.start + range.interval, range.end - range.interval, db));
 }
 
 float FloorControl::level() const

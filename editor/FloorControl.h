@@ -5,7 +5,7 @@
 // FLOOR, set in the history graph, which it covers without drawing anything: a click offers
 // Off, Auto and a choice of levels; while a level is set, its line can be dragged up and
 // down, by as many decibels as the graph's scale gives the distance (four pixels to one).
-// So the editor looks as it did while the floor is Off.
+// So the graph looks as it did while the floor is Off.
 class FloorControl final : public juce::Component
 {
 public:
@@ -13,6 +13,10 @@ public:
 
     // The menu a click opens, each item setting the floor as one change the host records.
     juce::PopupMenu menu();
+
+    // The legal level nearest to a level in dB that stays a level: neither end's word, which
+    // a line cannot show.
+    static float nearestLevel (const juce::RangedAudioParameter& floor, float db);
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

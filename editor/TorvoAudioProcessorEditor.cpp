@@ -26,7 +26,8 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
       ratioToggleLookAndFeel (3, false),
       attackToggleLookAndFeel (2, true),
       releaseToggleLookAndFeel (2, true),
-      floorControl (*p.parameters.getParameter (TorvoParameters::floor))
+      floorControl (*p.parameters.getParameter (TorvoParameters::floor)),
+      floorSelector (*p.parameters.getParameter (TorvoParameters::floor), floorControl)
 {
     // Places every child before it is configured.
     setSize (fixedWidth, fixedHeight);
@@ -54,6 +55,8 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
         history->reserve (historyLength + 1);
 
     addAndMakeVisible (floorControl);
+    addAndMakeVisible (floorSelector);
+    setUpLabel (floorLabel, "Floor");
 
     startTimer (33);
 }
@@ -153,6 +156,9 @@ void TorvoAudioProcessorEditor::resized()
     compAttackSlider.setBounds (500, 32, 60, 68);
     compReleaseLabel.setBounds (500, 120, 60, 12);
     compReleaseSlider.setBounds (500, 132, 60, 68);
+    // Below the compressor's switches, a hundred pixels under Release as Release is under Attack.
+    floorLabel.setBounds (500, 220, 60, 12);
+    floorSelector.setBounds (500, 232, 60, 24);
     grMeter.setBounds (590, 20, 50, 280);
     makeupGainLabel.setBounds (660, 20, 70, 12);
     makeupGainSlider.setBounds (660, 52, 50, 248);

@@ -2,6 +2,7 @@
 
 #include "editor/FlatLevelMeter.h"
 #include "editor/FloorControl.h"
+#include "editor/FloorSelector.h"
 #include "editor/HistoryGraph.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "skins/FaderLookAndFeel.h"
@@ -13,8 +14,8 @@
 #include <vector>
 
 // The plug-in's fixed 800 x 600 window: eight skinned controls bound to the parameters,
-// four level meters and a history graph of the last 16 seconds or so, in which the floor
-// is set.
+// the floor's selector, four level meters and a history graph of the last 16 seconds or
+// so, in which the floor is set too.
 class TorvoAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                         public juce::Timer
 {
@@ -109,6 +110,9 @@ private:
 
     HistoryGraph graph;
     FloorControl floorControl;
+    // After the graph's control, whose menu it opens.
+    FloorSelector floorSelector;
+    juce::Label floorLabel;
 
     friend struct EditorInspector;
 

@@ -13,6 +13,7 @@ struct EditorInspector
     }
 
     static FloorControl& floorControl (TorvoAudioProcessorEditor& e) { return e.floorControl; }
+    static FloorSelector& floorSelector (TorvoAudioProcessorEditor& e) { return e.floorSelector; }
 
     static FlatLevelMeter& meter (TorvoAudioProcessorEditor& e, int which)
     {

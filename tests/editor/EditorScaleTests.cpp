@@ -170,18 +170,19 @@ TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
 }
 
 // The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2 (at 1
-// as the release before it did, which FloorOff keeps). Each picture is saved.
-TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnes)
+// as the release before it did, which FloorOff keeps): every pixel as kept but the floor's
+// selector's, which came later and is drawn there too. Each picture is saved, whole.
+TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnesBesideTheFloorSelector)
 {
     const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
     for (const auto* scale : { "1.5", "2.0" })
     {
-        const auto picture = fingerprints::editorPicture (juce::String (scale).getFloatValue());
-        EXPECT_TRUE (savePicture (picture, juce::String ("editor-at-") + scale + ".png"));
+        const auto picture = fingerprints::drawEditor (juce::String (scale).getFloatValue());
+        EXPECT_TRUE (savePicture (picture.image, juce::String ("editor-at-") + scale + ".png"));
 
         const auto key = std::string ("editor ") + scale;
         ASSERT_EQ (kept.count (key), 1u) << key;
-        EXPECT_EQ (fingerprints::hex (fingerprints::hash (picture)), kept.at (key)) << key;
+        EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), kept.at (key)) << key;
     }
 }
 
@@ -216,12 +217,13 @@ TEST (EditorScale, AtTwiceTheScaleThePictureIsTheLayoutAtTwiceTheSize)
 
     EXPECT_LT (meanDifference (one.getBounds()), 1.5) << "the whole editor";
 
-    // Each control's artwork, without its value's text.
+    // Each control's artwork, without its value's text; the floor's selector, drawn, with it.
     const std::pair<const char*, juce::Rectangle<int>> controls[] {
         { "Low Threshold knob", { 170, 32, 100, 100 } }, { "Low Gain knob", { 170, 194, 100, 100 } },
         { "Threshold knob", { 390, 32, 100, 100 } },     { "Input Gain fader", { 90, 52, 50, 228 } },
         { "Makeup Gain fader", { 660, 52, 50, 228 } },   { "Ratio switch", { 410, 194, 60, 50 } },
         { "Attack switch", { 500, 32, 60, 50 } },        { "Release switch", { 500, 132, 60, 50 } },
+        { "Floor selector", { 500, 232, 60, 24 } },
     };
     for (const auto& [name, area] : controls)
         EXPECT_LT (meanDifference (area), 3.0) << name;

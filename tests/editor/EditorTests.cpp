@@ -80,11 +80,12 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
         { 20, 20, 50, 280 }, { 290, 20, 50, 280 }, { 590, 20, 50, 280 }, { 740, 20, 50, 280 }, // meters
         { 10, 570, 780, 24 },                          // title
         { 54, 318, 692, 244 },                         // the floor's control, over the graph
+        { 500, 232, 60, 24 },   { 500, 220, 60, 12 },  // the floor's selector, caption
     };
 
     const auto& children = editor->getChildren();
-    ASSERT_EQ (children.size(), 22);
-    for (int i = 0; i < 22; ++i)
+    ASSERT_EQ (children.size(), 24);
+    for (int i = 0; i < 24; ++i)
     {
         EXPECT_EQ (children[i]->getBounds(), expected[i]) << "child " << i;
         for (int j = 0; j < i; ++j)
@@ -95,6 +96,13 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (dynamic_cast<juce::Label*> (children[2 * i + 1])->getText(), captions[i]);
     EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.2.0");
+    // The floor's caption looks as the switches' do.
+    auto& floorCaption = dynamic_cast<juce::Label&> (*children[23]);
+    auto& releaseCaption = dynamic_cast<juce::Label&> (*children[13]);
+    EXPECT_EQ (floorCaption.getText(), "Floor");
+    EXPECT_EQ (floorCaption.getFont(), releaseCaption.getFont());
+    EXPECT_EQ (floorCaption.findColour (juce::Label::textColourId), releaseCaption.findColour (juce::Label::textColourId));
+    EXPECT_EQ (floorCaption.getJustificationType(), releaseCaption.getJustificationType());
 }
 
 TEST_F (EditorFixture, EveryControlIsBoundToItsParameter)

@@ -79,8 +79,15 @@ inline std::uint64_t render (int channels, const std::vector<const char*>& texts
 }
 
 // The editor's picture at a scale, after 300 ticks of its timer with levels that move as a
-// voice's would and thresholds away from their defaults.
-inline juce::Image editorPicture (float scale)
+// voice's would and thresholds away from their defaults; and where, in the picture's pixels,
+// it shows the floor's selector and its caption, which came after the kept pictures.
+struct EditorPicture
+{
+    juce::Image image;
+    juce::Rectangle<float> floorSelectorArea;
+};
+
+inline EditorPicture drawEditor (float scale)
 {
     TorvoAudioProcessor p;
     p.getParameters()[2]->setValueNotifyingHost (p.getParameters()[2]->getValueForText ("-33"));
@@ -98,7 +105,33 @@ inline juce::Image editorPicture (float scale)
         torvoEditor.timerCallback();
     }
 
-    return e->createComponentSnapshot (e->getLocalBounds(), true, scale);
+    juce::Rectangle<int> floorSelectorArea;
+    for (auto* child : e->getChildren())
+    {
+        const auto* caption = dynamic_cast<juce::Label*> (child);
+        if (dynamic_cast<FloorSelector*> (child) != nullptr || (caption != nullptr && caption->getText() == "Floor"))
+            floorSelectorArea = floorSelectorArea.getUnion (child->getBounds());
+    }
+
+    return { e->createComponentSnapshot (e->getLocalBounds(), true, scale), floorSelectorArea.toFloat() * scale };
+}
+
+inline juce::Image editorPicture (float scale)
+{
+    return drawEditor (scale).image;
+}
+
+// A copy of the editor's picture with the floor's selector and caption covered by the
+// editor's black, which was all there was there before they came: so a kept picture from
+// before them holds every other pixel to what it was. The area lies on whole pixels at the
+// scales kept.
+inline juce::Image withoutFloorSelector (const EditorPicture& picture)
+{
+    auto image = picture.image.createCopy();
+    juce::Graphics g (image);
+    g.setColour (juce::Colours::black);
+    g.fillRect (picture.floorSelectorArea);
+    return image;
 }
 
 // A picture's pixels, as ARGB values row by row.
@@ -113,12 +146,6 @@ inline std::uint64_t hash (const juce::Image& image)
             h = hash (&argb, sizeof (argb), h);
         }
     return h;
-}
-
-// The editor's pixels at a scale, as editorPicture draws them.
-inline std::uint64_t editor (float scale)
-{
-    return hash (editorPicture (scale));
 }
 
 // A setting by name, as the host texts of the first parameters.

@@ -3,6 +3,7 @@
 #include "HostedPlugin.h"
 #include "Screenshot.h"
 #include "editor/TorvoAudioProcessorEditor.h"
+#include "support/HostRecord.h"
 #include "support/SavedPicture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/XErrors.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <thread>
@@ -102,6 +105,46 @@ struct EditorWindow : ::testing::Test
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    // An editor built into this binary in a window of its own, as a host's wrapper holds it.
+    static void showInWindow (juce::Component& window, juce::Component& editor)
+    {
+        window.addAndMakeVisible (editor);
+        window.setBounds (editor.getBounds());
+        window.addToDesktop (0);
+        window.setVisible (true);
+        letItRun (500);
+    }
+
+    // A click of the first button at a point of the screen, as a user's.
+    static void click (juce::Point<int> at)
+    {
+        auto* display = XOpenDisplay (nullptr);
+        ASSERT_NE (display, nullptr);
+        XTestFakeMotionEvent (display, -1, at.x, at.y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, 50);
+        XCloseDisplay (display);
+    }
+
+    // The floor's selector on the screen: its box, the middle of its top edge, and whether
+    // that edge is in the floor line's blue, which it is while there is a floor.
+    static inline const juce::Rectangle<int> floorBox { 500, 232, 60, 24 };
+    static bool floorBoxIsBlue (const juce::Image& screen)
+    {
+        const auto edge = screen.getPixelAt (floorBox.getCentreX(), floorBox.getY() + 2);
+        return edge.getBlue() > edge.getRed() + 40 && edge.getBlue() > 120;
+    }
+
+    // How many pixels of an area differ between two pictures.
+    static int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        auto count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    }
+
     // The editor at 1, whatever scale the desktop the tests run on asks for.
     const ScopedEnvironment atScaleOne { { "TORVO_UI_SCALE", "1" }, { "GDK_SCALE", nullptr } };
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -166,14 +209,8 @@ TEST_F (EditorWindow, RepaintsOfTheTicksShowWhatAFullPaintShows)
     TorvoAudioProcessor processor;
     std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
     editor->stopTimer();
-
-    // In a window of its own, as a host's wrapper holds it.
     juce::Component window;
-    window.addAndMakeVisible (*editor);
-    window.setBounds (editor->getBounds());
-    window.addToDesktop (0);
-    window.setVisible (true);
-    letItRun (500);
+    showInWindow (window, *editor);
 
     juce::Random random (5);
     for (int t = 0; t < 60; ++t)
@@ -267,4 +304,85 @@ TEST_F (EditorWindow, ItsSizeFollowsTheScaleOfEachSource)
             EXPECT_EQ (screen.getPixelAt (660, 80), juce::Colour (0xff1e1208));
         }
     }
+}
+
+// The floor's selector in the bundle's editor as a host shows it: it says the setting the
+// host gives it, and a click on it opens a menu below it, which a click elsewhere closes
+// with the floor as it was.
+TEST_F (EditorWindow, TheFloorSelectorShowsTheHostsSettingAndOpensItsMenu)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    auto* floor = plugin->getParameters()[8];
+    ASSERT_EQ (floor->getName (100), "Floor");
+
+    // A sanitizer build's message thread may take seconds to paint the window.
+    juce::Image atOff;
+    for (int waited = 0; waited < 10000; waited += 250)
+    {
+        letItRun (250);
+        atOff = grabScreen();
+        if (! atOff.isValid() || atOff.getPixelAt (60, 40) == juce::Colour (0xff0d1e2e))
+            break;
+    }
+    ASSERT_TRUE (atOff.isValid());
+    EXPECT_FALSE (floorBoxIsBlue (atOff));
+    EXPECT_GT (differingPixels (atOff, juce::Image (juce::Image::RGB, 800, 600, true), floorBox), 100) << "the box and its text";
+
+    floor->setValueNotifyingHost (1.0f);
+    letItRun (500);
+    const auto atAuto = grabScreen();
+    EXPECT_TRUE (floorBoxIsBlue (atAuto));
+    EXPECT_GT (differingPixels (atOff, atAuto, floorBox.reduced (3)), 10) << "Auto, not Off";
+
+    const juce::Rectangle<int> belowTheBox { 500, floorBox.getBottom() + 6, 120, 60 };
+    click (floorBox.getCentre());
+    letItRun (500);
+    const auto withMenu = grabScreen();
+    EXPECT_GT (differingPixels (atAuto, withMenu, belowTheBox), belowTheBox.getWidth() * belowTheBox.getHeight() / 2) << "the menu";
+    savePicture (withMenu.getClippedImage ({ 0, 0, 800, 600 }), "editor-window-floor-menu.png");
+
+    click ({ 5, 5 });
+    letItRun (500);
+    EXPECT_EQ (floor->getValue(), 1.0f);
+    EXPECT_LT (differingPixels (atAuto, grabScreen(), belowTheBox), 50) << "the menu closed";
+}
+
+// A click on the floor's selector, then on one of the settings its menu offers on the
+// screen, sets FLOOR as one change a host records, and the box says it.
+TEST_F (EditorWindow, ChoosingFromTheFloorSelectorsMenuSetsTheFloor)
+{
+    TorvoAudioProcessor processor;
+    std::unique_ptr<TorvoAudioProcessorEditor> editor (static_cast<TorvoAudioProcessorEditor*> (processor.createEditor()));
+    juce::Component window;
+    showInWindow (window, *editor);
+
+    click (floorBox.getCentre());
+    letItRun (500);
+
+    // The menu's item, found on the desktop by what it says.
+    std::function<juce::Component* (juce::Component&)> itemIn = [&] (juce::Component& c) -> juce::Component*
+    {
+        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem
+                                                          && handler->getTitle() == "-45 dB")
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = itemIn (*child))
+                return found;
+        return nullptr;
+    };
+    juce::Component* item = nullptr;
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && item == nullptr; ++i)
+        item = itemIn (*juce::Desktop::getInstance().getComponent (i));
+    ASSERT_NE (item, nullptr) << "no menu with -45 dB on the screen";
+    EXPECT_GT (item->getScreenY(), floorBox.getBottom() - 1) << "the menu opens below the box";
+
+    const HostRecord record (processor, 8);
+    click (item->getScreenBounds().getCentre());
+    letItRun (500);
+
+    EXPECT_EQ (record.events, (std::vector<std::string> { "begin", "value -45.0", "end" }));
+    EXPECT_EQ (processor.parameters.getParameter ("FLOOR")->getCurrentValueAsText(), "-45.0");
+    EXPECT_TRUE (floorBoxIsBlue (grabScreen()));
+    window.removeChildComponent (editor.get());
 }
