@@ -190,6 +190,15 @@ void TorvoAudioProcessor::processBlock (juce::AudioBuffer<double>&, juce::MidiBu
 
 bool TorvoAudioProcessor::supportsDoublePrecisionProcessing() const { return false; }
 
+// Mono or stereo in and out, in any pairing. The leveller follows and lifts channels 0 and
+// 1 only: on a wider bus the other channels would be compressed without being levelled.
+bool TorvoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto monoOrStereo = [] (const juce::AudioChannelSet& set)
+    { return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo(); };
+    return monoOrStereo (layouts.getMainInputChannelSet()) && monoOrStereo (layouts.getMainOutputChannelSet());
+}
+
 double TorvoAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TorvoAudioProcessor::acceptsMidi() const { return false; }
 bool TorvoAudioProcessor::producesMidi() const { return false; }

@@ -29,6 +29,7 @@ public:
     using juce::AudioProcessor::processBlockBypassed;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override;
+    bool isBusesLayoutSupported (const BusesLayout&) const override;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;

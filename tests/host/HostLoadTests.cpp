@@ -55,7 +55,8 @@ TEST (HostLoad, TwoStereoBusesAndNoMidi)
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
 }
 
-TEST (HostLoad, EveryLayoutIsAcceptedAndProcesses)
+// Mono and stereo, in any pairing, are taken and processed.
+TEST (HostLoad, MonoAndStereoLayoutsAreAcceptedAndProcess)
 {
     using Set = juce::AudioChannelSet;
     const std::pair<Set, Set> layouts[] = {
@@ -91,6 +92,29 @@ TEST (HostLoad, EveryLayoutIsAcceptedAndProcesses)
                 ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "channel " << c << ", sample " << i;
         plugin->releaseResources();
     }
+}
+
+// Wider buses are refused: the leveller levels two channels only, and the rest would be
+// compressed unlevelled. The host keeps the layout it had.
+TEST (HostLoad, LayoutsWiderThanStereoAreRefused)
+{
+    using Set = juce::AudioChannelSet;
+    auto plugin = loadHostedPlugin();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& wide : { Set::createLCR(), Set::quadraphonic(), Set::create5point0(), Set::create5point1(),
+                              Set::create7point0(), Set::create7point1() })
+        for (const auto& [in, out] : { std::pair { wide, wide }, { Set::stereo(), wide }, { wide, Set::stereo() } })
+        {
+            SCOPED_TRACE ((in.getDescription() + " to " + out.getDescription()).toStdString());
+            juce::AudioProcessor::BusesLayout layout;
+            layout.inputBuses.add (in);
+            layout.outputBuses.add (out);
+            EXPECT_FALSE (plugin->checkBusesLayoutSupported (layout));
+            EXPECT_FALSE (plugin->setBusesLayout (layout));
+            EXPECT_EQ (plugin->getChannelLayoutOfBus (true, 0), Set::stereo());
+            EXPECT_EQ (plugin->getChannelLayoutOfBus (false, 0), Set::stereo());
+        }
 }
 
 TEST (HostLoad, SaveChangeRestoreRoundTrip)
