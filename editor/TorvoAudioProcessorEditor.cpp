@@ -47,7 +47,7 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
     setUpMeter (grMeter, -18.0f, 0.0f, true, juce::Colour (0xff2a6a9a), gainBackground, "GR", false);
     setUpMeter (outputMeter, -60.0f, 0.0f, false, juce::Colour (0xffd4c84a), levelBackground, "Output", true);
 
-    setUpLabel (titleLabel, "Torvo - One, By Brindle Plugins - V1.2.0");
+    setUpLabel (titleLabel, "Torvo - One, By Brindle Plugins - V" JucePlugin_VersionString);
 
     // One entry more than kept: the newest goes in before the oldest goes out. So the
     // timer never allocates.

@@ -19,13 +19,14 @@ TEST (FloorOff, RendersAsTheFirstReleaseDid)
 }
 
 // With FLOOR Off the editor at its own size shows not one pixel other than the release
-// before it outside the floor's selector, which lies where that release showed black.
+// before it outside the floor's selector, which lies where that release showed black, when
+// its title names that release.
 // Larger scales draw the controls from finer artwork since.
 TEST (FloorOff, TheEditorDrawsAsTheFirstReleaseDidBesideTheFloorSelector)
 {
     const auto expected = fingerprints::fixture (firstRelease);
     ASSERT_EQ (expected.count ("editor 1.0"), 1u);
-    const auto picture = fingerprints::drawEditor (1.0f);
+    const auto picture = fingerprints::drawEditor (1.0f, fingerprints::keptTitle);
     EXPECT_EQ (picture.floorSelectorArea, juce::Rectangle<float> (500.0f, 220.0f, 60.0f, 36.0f)) << "the area left out";
     EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), expected.at ("editor 1.0"));
 }

@@ -171,13 +171,14 @@ TEST (EditorScale, TheDesktopsXftDpiIsReadFromItsXServer)
 
 // The editor draws its knobs, faders and switches from their 2x artwork at 1.5 and 2 (at 1
 // as the release before it did, which FloorOff keeps): every pixel as kept but the floor's
-// selector's, which came later and is drawn there too. Each picture is saved, whole.
+// selector's, which came later and is drawn there too, with the title of the kept pictures.
+// Each picture is saved, whole.
 TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnesBesideTheFloorSelector)
 {
     const auto kept = fingerprints::fixture ("fingerprints-editor-scales.txt");
     for (const auto* scale : { "1.5", "2.0" })
     {
-        const auto picture = fingerprints::drawEditor (juce::String (scale).getFloatValue());
+        const auto picture = fingerprints::drawEditor (juce::String (scale).getFloatValue(), fingerprints::keptTitle);
         EXPECT_TRUE (savePicture (picture.image, juce::String ("editor-at-") + scale + ".png"));
 
         const auto key = std::string ("editor ") + scale;

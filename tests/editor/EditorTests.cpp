@@ -95,7 +95,7 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
     const char* captions[] = { "Input Gain", "Low Gain", "Low Threshold", "Threshold", "Ratio", "Attack", "Release", "Makeup Gain" };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (dynamic_cast<juce::Label*> (children[2 * i + 1])->getText(), captions[i]);
-    EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.2.0");
+    EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.3.0");
     // The floor's caption looks as the switches' do.
     auto& floorCaption = dynamic_cast<juce::Label&> (*children[23]);
     auto& releaseCaption = dynamic_cast<juce::Label&> (*children[13]);

@@ -33,7 +33,10 @@ struct Lv2Bundle : ::testing::Test
 };
 }
 
-TEST_F (Lv2Bundle, NameClassVendorAndHomepage)
+// Of two bundles with one URI, lilv loads the one with the higher minor and micro version:
+// 1.3.0 in both the stereo and the mono plug-in, so that an older 1.2.0 installed beside
+// it is not taken instead.
+TEST_F (Lv2Bundle, NameClassVendorHomepageAndVersion)
 {
     const auto* plugin = lv2.plugin;
     auto* name = lilv_plugin_get_name (plugin);
@@ -54,6 +57,18 @@ TEST_F (Lv2Bundle, NameClassVendorAndHomepage)
 
     Lv2World mono { builtLv2SearchPath(), torvoMonoLv2Uri };
     ASSERT_NE (mono.plugin, nullptr);
+    for (const auto* world : { &lv2, &mono })
+    {
+        const auto version = [world] (const char* predicate)
+        {
+            auto* values = lilv_plugin_get_value (world->plugin, world->uri (predicate));
+            std::string result = values != nullptr && lilv_nodes_size (values) == 1 ? lilv_node_as_string (lilv_nodes_get_first (values)) : "";
+            lilv_nodes_free (values);
+            return result;
+        };
+        EXPECT_EQ (version (LV2_CORE__minorVersion), "3");
+        EXPECT_EQ (version (LV2_CORE__microVersion), "0");
+    }
     auto* monoName = lilv_plugin_get_name (mono.plugin);
     EXPECT_STREQ (lilv_node_as_string (monoName), "Torvo-One (Mono)");
     lilv_node_free (monoName);

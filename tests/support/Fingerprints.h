@@ -78,16 +78,21 @@ inline std::uint64_t render (int channels, const std::vector<const char*>& texts
     return h;
 }
 
+// The title the kept pictures show: a picture compared with them says the same, so that a
+// new release number changes nothing else that they hold.
+inline constexpr const char* keptTitle = "Torvo - One, By Brindle Plugins - V1.2.0";
+
 // The editor's picture at a scale, after 300 ticks of its timer with levels that move as a
-// voice's would and thresholds away from their defaults; and where, in the picture's pixels,
-// it shows the floor's selector and its caption, which came after the kept pictures.
+// voice's would and thresholds away from their defaults, with the title given if any; and
+// where, in the picture's pixels, it shows the floor's selector and its caption, which came
+// after the kept pictures.
 struct EditorPicture
 {
     juce::Image image;
     juce::Rectangle<float> floorSelectorArea;
 };
 
-inline EditorPicture drawEditor (float scale)
+inline EditorPicture drawEditor (float scale, const juce::String& title = {})
 {
     TorvoAudioProcessor p;
     p.getParameters()[2]->setValueNotifyingHost (p.getParameters()[2]->getValueForText ("-33"));
@@ -108,7 +113,9 @@ inline EditorPicture drawEditor (float scale)
     juce::Rectangle<int> floorSelectorArea;
     for (auto* child : e->getChildren())
     {
-        const auto* caption = dynamic_cast<juce::Label*> (child);
+        auto* caption = dynamic_cast<juce::Label*> (child);
+        if (caption != nullptr && title.isNotEmpty() && caption->getText().startsWith ("Torvo - One"))
+            caption->setText (title, juce::dontSendNotification);
         if (dynamic_cast<FloorSelector*> (child) != nullptr || (caption != nullptr && caption->getText() == "Floor"))
             floorSelectorArea = floorSelectorArea.getUnion (child->getBounds());
     }
