@@ -9,7 +9,7 @@
 namespace
 {
 // A PipeWire daemon with Debian's default configuration, the examples dropped into its
-// pipewire.conf.d as a user does, on sockets in the test's own folder; no sound card or
+// pipewire.conf.d as a user does, its socket in a folder of its own; no sound card or
 // session manager needed.
 class TestPipewire
 {
@@ -17,6 +17,7 @@ public:
     explicit TestPipewire (const juce::File& dir)
         : configHome (dir.getChildFile ("config").getFullPathName().toStdString()),
           environment { { "XDG_CONFIG_HOME", configHome.c_str() }, { "XDG_RUNTIME_DIR", runtimeDir.c_str() },
+                        { "PIPEWIRE_RUNTIME_DIR", nullptr },
                         { "PIPEWIRE_CONFIG_DIR", nullptr }, { "PIPEWIRE_REMOTE", nullptr } }
     {
     }
