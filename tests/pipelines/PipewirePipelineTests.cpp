@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -25,7 +26,9 @@ public:
     ~TestPipewire()
     {
         daemon.kill();
-        juce::File (runtimeDir).deleteRecursively();
+        // JUCE's file listing leaves out the socket, so it could not empty the folder.
+        std::error_code ignored;
+        std::filesystem::remove_all (runtimeDir, ignored);
     }
 
     juce::File confDir() const { return juce::File (configHome).getChildFile ("pipewire/pipewire.conf.d"); }
