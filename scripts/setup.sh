@@ -15,6 +15,8 @@ packages=(
   libhwy-dev
   liblilv-dev lv2-dev sordi
   clang libclang-rt-dev llvm
+  # The LV2's hosts outside DAWs, whose examples the pipeline tests run.
+  ffmpeg gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad pipewire
 )
 
 missing=()

@@ -26,7 +26,27 @@ TEST (Package, DebianPackageInstallsTheBundlesThePresetsAndTheRenderer)
         EXPECT_TRUE (contents.out.contains (" ./usr/share/vst3/presets/BrindlePlugins/Torvo-One/" + preset + ".vstpreset\n"))
             << contents.out;
 
-    const auto depends = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), "Depends" });
-    for (const auto* package : { "libsndfile1", "espeak-ng", "xvfb" })
-        EXPECT_TRUE (depends.out.contains (package)) << depends.out;
+    // A user installing the plug-ins gets no X server: what only the renderer's demo and
+    // editor picture run is recommended, not required.
+    const auto field = [&debs] (const char* name)
+    {
+        const auto run = runProgram ({ "dpkg-deb", "--field", debs[0].getFullPathName(), name });
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        return juce::StringArray::fromTokens (run.out.trim(), ",", {});
+    };
+    const auto packageNames = [] (juce::StringArray relations)
+    {
+        // "libsndfile1 (>= 1.0.20)" -> "libsndfile1"
+        for (auto& relation : relations)
+            relation = relation.trim().upToFirstOccurrenceOf (" ", false, false);
+        return relations;
+    };
+    const auto depends = packageNames (field ("Depends"));
+    const auto recommends = packageNames (field ("Recommends"));
+    EXPECT_TRUE (depends.contains ("libsndfile1")) << depends.joinIntoString (", ");
+    for (const auto* package : { "espeak-ng", "xvfb" })
+    {
+        EXPECT_FALSE (depends.contains (package)) << depends.joinIntoString (", ");
+        EXPECT_TRUE (recommends.contains (package)) << recommends.joinIntoString (", ");
+    }
 }

@@ -180,3 +180,56 @@ TEST_F (RenderToolTest, NothingItWritesReplacesAnInputAnOutputOrAnAudioFile)
         EXPECT_EQ (contents(), before) << "every file as it was, and no folder made";
     }
 }
+
+// The Debian package only recommends what the demo and the editor picture run: without
+// them the plug-in still renders, and a run that needs one names the package to install
+// before it writes anything.
+TEST_F (RenderToolTest, AMissingDemoOrPictureProgramIsNamedWithItsDebianPackage)
+{
+    const auto voice = writeSpeech ("voice.wav", 1, 48000.0, 1.0);
+    const auto path = [this] (const char* name) { return dir.getChildFile (name).getFullPathName(); };
+
+    struct Case
+    {
+        juce::StringArray installed, arguments;
+        int exitCode;
+        juce::String message;
+    };
+    const Case cases[] {
+        { { "Xvfb" }, { "--demo-dir", path ("demo") }, 1,
+          "the demo needs espeak-ng, which is not installed: install the Debian package espeak-ng (sudo apt-get install espeak-ng)" },
+        { { "espeak-ng" }, { "--demo-dir", path ("demo") }, 1,
+          "the demo needs Xvfb, which is not installed: install the Debian package xvfb (sudo apt-get install xvfb)" },
+        { {}, { "--demo-dir", path ("demo") }, 1,
+          "the demo needs espeak-ng and Xvfb, which are not installed: install the Debian packages espeak-ng and xvfb "
+          "(sudo apt-get install espeak-ng xvfb)" },
+        { { "espeak-ng" }, { "--editor-picture", path ("editor.png"), voice.getFullPathName(), path ("out.wav") }, 1,
+          "--editor-picture needs Xvfb, which is not installed: install the Debian package xvfb (sudo apt-get install xvfb)" },
+        { {}, { voice.getFullPathName(), path ("out.wav") }, 0, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" ").toStdString());
+        const auto bin = dir.getChildFile ("bin");
+        ASSERT_TRUE (bin.deleteRecursively() && bin.createDirectory());
+        for (const auto& program : c.installed)
+            ASSERT_TRUE (juce::File ("/usr/bin/" + program).createSymbolicLink (bin.getChildFile (program), true));
+        for (const auto* name : { "demo", "editor.png", "out.wav" })
+            ASSERT_TRUE (dir.getChildFile (name).deleteRecursively());
+
+        juce::StringArray command { "/usr/bin/env", "PATH=" + bin.getFullPathName(), tool, "--bundle", bundle };
+        command.addArray (c.arguments);
+        const auto run = runProgram (command);
+
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == 0)
+        {
+            EXPECT_TRUE (dir.getChildFile ("out.wav").existsAsFile());
+            continue;
+        }
+        EXPECT_EQ (run.err, "torvo-render: " + c.message + "\n");
+        for (const auto* name : { "demo", "editor.png", "out.wav" })
+            EXPECT_FALSE (dir.getChildFile (name).exists()) << name;
+    }
+}

@@ -3,6 +3,7 @@
 
 #include "rendering/Batch.h"
 #include "rendering/FileRender.h"
+#include "HelperPrograms.h"
 #include "rendering/Interruption.h"
 #include "reporting/LoudnessTable.h"
 #include "files/NoOverwrites.h"
@@ -80,8 +81,10 @@ int run (const juce::StringArray& args)
     {
         checkDemoMayReplace (options.input);
         checkDemoMayReplace (options.output);
-        writeDemoInput (options.input);
     }
+    checkHelperProgramsInstalled (options);
+    if (options.demo)
+        writeDemoInput (options.input);
 
     if (options.reportJson != juce::File())
         checkCanWrite (options.reportJson);
