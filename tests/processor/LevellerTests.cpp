@@ -146,11 +146,14 @@ TEST_F (LevellerFixture, StereoChannelsShareOneFactorFromTheLouderChannel)
     EXPECT_EQ (maxAbsDifference (monoOut, juce::AudioBuffer<float> (out.getArrayOfWritePointers() + 1, 1, 48000)), 0.0f);
 }
 
-TEST_F (LevellerFixture, ThirdChannelLeavesTheStageUnchanged)
+// The stage itself, given a wider buffer than the processor's buses now take: it levels
+// channels 0 and 1 and passes the rest unchanged.
+TEST (Leveller, AThirdChannelLeavesTheStageUnchanged)
 {
-    prepare (3);
-    auto in = constantSignal (3, 9600, 0.002f);
-    const auto out = render (p, in, 512);
+    LevellerState state;
+    const LevellerSettings settings { -24.0f, 6.0f, levellerCoefficients (6.0f, 48000.0) };
+    auto out = constantSignal (3, 9600, 0.002f);
+    applyLeveller (out, state, settings);
     EXPECT_GT (out.getSample (0, 9599), 0.0021f);
     EXPECT_EQ (out.getSample (0, 9599), out.getSample (1, 9599));
     for (int i = 0; i < 9600; ++i)
