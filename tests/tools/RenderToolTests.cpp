@@ -43,7 +43,9 @@ juce::File printedPath (const juce::String& printed, const juce::String& label)
 }
 } // namespace
 
-TEST_F (RenderToolTest, DemoOnATerminalShowsProgressPrintsItsFilesAndNarrowsTheLoudnessRange)
+// The demo renders its voice with the preset made for a voice that moves, and beside it
+// with the defaults and each other preset, each into a file of its own.
+TEST_F (RenderToolTest, DemoOnATerminalShowsProgressPrintsItsFilesAndComparesThePresets)
 {
     const auto run = runOnTerminal ({ tool, "--bundle", bundle, "--demo-dir", dir.getFullPathName() });
     ASSERT_EQ (run.exitCode, 0) << run.out;
@@ -59,12 +61,31 @@ TEST_F (RenderToolTest, DemoOnATerminalShowsProgressPrintsItsFilesAndNarrowsTheL
     const auto editor = juce::ImageFileFormat::loadFrom (printedPath (run.out, "Editor picture:"));
     EXPECT_EQ (outputWav, dir.getChildFile ("speech-torvo.wav"));
     EXPECT_GT (outputWav.getSize(), 1000000) << "about 20 s of audio";
+
+    const auto narration = loudnessRow (run.out, "Narration");
+    EXPECT_EQ (narration.integrated, output.integrated) << "the output is Narration's";
+    EXPECT_EQ (narration.range, output.range);
+    EXPECT_LT (output.range, loudnessRow (run.out, "defaults").range - 3.0) << "the preset evens more than the defaults";
+    for (const auto* name : { "defaults", "Interview", "Voice-over", "Gentle" })
+    {
+        SCOPED_TRACE (name);
+        EXPECT_LT (loudnessRow (run.out, name).range, input.range);
+        const auto rendered = printedPath (run.out, juce::String (name) + ":");
+        EXPECT_EQ (rendered.getParentDirectory(), dir);
+        EXPECT_EQ (rendered.getSize(), outputWav.getSize());
+    }
     ASSERT_TRUE (plot.isValid());
     ASSERT_TRUE (editor.isValid());
     EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
     // Artwork, meters and the history graph, not an empty or black window.
     EXPECT_GT (distinctColours (editor), 500);
     EXPECT_GT (distinctColours (plot), 20);
+
+    // With a setting of the user's own, the demo renders that alone.
+    const auto own = runProgram ({ tool, "--bundle", bundle, "--preset", "Gentle", "--demo-dir", dir.getChildFile ("own").getFullPathName() });
+    ASSERT_EQ (own.exitCode, 0) << own.err;
+    EXPECT_FALSE (own.out.contains ("each preset")) << own.out;
+    EXPECT_FALSE (dir.getChildFile ("own").getChildFile ("speech-defaults.wav").exists());
 
     // A second demo in the folder replaces the first one's files: it gets past that
     // check, and no further with no plug-in to load.

@@ -2,6 +2,8 @@
 // loudness before and after. See helpText() in Options.cpp, or run with --help.
 
 #include "rendering/Batch.h"
+#include "rendering/DemoSettings.h"
+#include "presets/FactoryPresets.h"
 #include "rendering/FileRender.h"
 #include "HelperPrograms.h"
 #include "rendering/Interruption.h"
@@ -45,6 +47,26 @@ void writeDemoInput (const juce::File& input)
     writeSpeechDemo (input);
 }
 
+// The demo's voice through the defaults and each other preset, beside its own render.
+void printDemoComparison (const FileResult& demo, const std::vector<DemoSetting>& comparison)
+{
+    std::vector<std::pair<juce::String, Loudness>> outputs;
+    for (const auto& setting : comparison)
+    {
+        const auto result = runRenderSession (setting.options);
+        outputs.push_back ({ setting.name, result.out });
+    }
+    // The demo's own preset in its place among the presets, as the table lists them.
+    const auto presetIndex = (size_t) factoryPresetNames().indexOf (demoPreset);
+    outputs.insert (outputs.begin() + (std::ptrdiff_t) (1 + presetIndex), { demoPreset, demo.out });
+
+    std::cout << "\nThe demo's voice with the defaults and each preset (--preset NAME); the output above is "
+              << demoPreset << "'s:\n\n"
+              << settingsTable (demo.in, outputs) << "\n";
+    for (const auto& setting : comparison)
+        std::cout << juce::String (setting.name + ":").paddedRight (' ', 16) << setting.options.output.getFullPathName() << "\n";
+}
+
 void printSummary (const Options& options, const FileResult& result)
 {
     std::cout << "\n" << (result.measured ? loudnessTable (result.in, result.out) : "Loudness not measured at this rate\n") << "\n";
@@ -76,11 +98,20 @@ int run (const juce::StringArray& args)
     if (options.asksForDemo())
         options = demoOptions (options, workingDir);
 
+    std::vector<DemoSetting> comparison;
+    if (demoComparesSettings (options))
+    {
+        options = withDemoPreset (options);
+        comparison = demoComparison (options);
+    }
+
     checkNothingIsOverwritten (options);
     if (options.demo)
     {
         checkDemoMayReplace (options.input);
         checkDemoMayReplace (options.output);
+        for (const auto& setting : comparison)
+            checkDemoMayReplace (setting.options.output);
     }
     checkHelperProgramsInstalled (options);
     if (options.demo)
@@ -121,6 +152,8 @@ int run (const juce::StringArray& args)
         if (options.reportJson != juce::File())
             writeReportJson (options.reportJson, { result }, options);
         printSummary (options, result);
+        if (! comparison.empty())
+            printDemoComparison (result, comparison);
         return 0;
     }
 

@@ -78,7 +78,8 @@ const FactoryPreset& parsePreset (const juce::String& name)
     return *preset;
 }
 
-// A preset is its values, set before any --set, which then overrides single values.
+} // namespace
+
 std::vector<ParameterSetting> presetSettings (const FactoryPreset& preset)
 {
     std::vector<ParameterSetting> settings;
@@ -86,7 +87,6 @@ std::vector<ParameterSetting> presetSettings (const FactoryPreset& preset)
         settings.push_back ({ TorvoParameters::allIds[i], preset.values[i] });
     return settings;
 }
-} // namespace
 
 Options parseOptions (const juce::StringArray& args, const juce::File& workingDir)
 {
@@ -220,8 +220,11 @@ An input that ends before its header says is rendered as far as it goes, with a
 warning; one that holds no audio, or is damaged before its end, is refused.
 
 Without INPUT, makes a spoken-word test file with espeak-ng (phrases at uneven
-levels, with pauses), renders it with the default settings and writes the output,
-a loudness plot and a picture of the plug-in's editor into the demo folder.
+levels, with pauses), renders it with the Narration preset, made for a voice that
+moves, and writes the output, a loudness plot and a picture of the plug-in's editor
+into the demo folder; then renders it with the defaults and each other preset
+beside it and compares them all. With --preset, --set or --load-state it renders
+that alone.
 
 Options:
   --preset NAME          start from a factory preset (each --set then overrides a

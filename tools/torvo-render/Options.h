@@ -41,6 +41,11 @@ struct Options
     bool asksForDemo() const { return ! isBatch() && input == juce::File(); }
 };
 
+struct FactoryPreset;
+
+// A preset is its values, set before any --set, which then overrides single values.
+std::vector<ParameterSetting> presetSettings (const FactoryPreset&);
+
 // Throws ToolError (bad arguments) with a message naming the offending argument.
 Options parseOptions (const juce::StringArray& args, const juce::File& workingDir);
 

@@ -17,21 +17,26 @@ juce::String cell (double value, const char* unit, bool signedValue, int width)
     return (number (value, signedValue) + " " + unit).paddedLeft (' ', width);
 }
 
-juce::String row (const char* name, double integrated, double range, double peak, bool change)
+juce::String row (const juce::String& name, double integrated, double range, double peak, bool change, int nameWidth = 8)
 {
-    return juce::String (name).paddedRight (' ', 8)
+    return name.paddedRight (' ', nameWidth)
          + cell (integrated, change ? "LU" : "LUFS", change, 14)
          + cell (range, "LU", change, 18)
          + cell (peak, change ? "dB" : "dBTP", change, 14) + "\n";
+}
+
+juce::String header (int nameWidth)
+{
+    return juce::String (" ").paddedRight (' ', nameWidth)
+         + juce::String ("Integrated").paddedLeft (' ', 14)
+         + juce::String ("Loudness range").paddedLeft (' ', 18)
+         + juce::String ("True peak").paddedLeft (' ', 14) + "\n";
 }
 } // namespace
 
 juce::String loudnessTable (const Loudness& in, const Loudness& out)
 {
-    return juce::String (" ").paddedRight (' ', 8)
-         + juce::String ("Integrated").paddedLeft (' ', 14)
-         + juce::String ("Loudness range").paddedLeft (' ', 18)
-         + juce::String ("True peak").paddedLeft (' ', 14) + "\n"
+    return header (8)
          + row ("Input", in.integratedLufs, in.rangeLu, in.truePeakDb, false)
          + row ("Output", out.integratedLufs, out.rangeLu, out.truePeakDb, false)
          + row ("Change", out.integratedLufs - in.integratedLufs, out.rangeLu - in.rangeLu,
@@ -78,5 +83,14 @@ juce::String batchTable (const std::vector<FileResult>& results, const std::opti
                                               : juce::String())
               << "\n";
     }
+    return table;
+}
+
+juce::String settingsTable (const Loudness& in, const std::vector<std::pair<juce::String, Loudness>>& outputs)
+{
+    constexpr int nameWidth = 12;
+    auto table = header (nameWidth) + row ("Input", in.integratedLufs, in.rangeLu, in.truePeakDb, false, nameWidth);
+    for (const auto& [name, out] : outputs)
+        table += row (name, out.integratedLufs, out.rangeLu, out.truePeakDb, false, nameWidth);
     return table;
 }
