@@ -120,7 +120,7 @@ TEST_F (FloorFixture, APauseBelowTheFloorKeepsTheBoostItHad)
 // of pink or brown noise or of hum for a voice, which would let the boost rise.
 TEST_F (FloorFixture, ALongPauseLetsTheBoostGoWithoutRaisingIt)
 {
-    const Colour colours[] = { Colour::white, Colour::pink, Colour::brown, Colour::hum50, Colour::hum60 };
+    const Colour colours[] = { Colour::white, Colour::pink, Colour::brown, Colour::hum50, Colour::hum60, Colour::hum50Alone };
     struct Case { const char* floor; Colour colour; float roomDb; };
     std::vector<Case> cases;
     for (const auto colour : colours)

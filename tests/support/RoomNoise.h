@@ -11,7 +11,7 @@
 // exact RMS level, so that rooms of different colours compare at one level.
 namespace roomnoise
 {
-enum class Colour { white, pink, brown, hum50, hum60 };
+enum class Colour { white, pink, brown, hum50, hum60, hum50Alone };
 
 inline const char* name (Colour c)
 {
@@ -22,6 +22,7 @@ inline const char* name (Colour c)
         case Colour::brown: return "brown";
         case Colour::hum50: return "hum 50 Hz";
         case Colour::hum60: return "hum 60 Hz";
+        case Colour::hum50Alone: return "hum 50 Hz alone";
     }
     return "";
 }
@@ -88,7 +89,7 @@ inline std::vector<float> hum (int numSamples, double mainsHz, double sampleRate
 }
 
 // A room of that colour at that RMS level. Hum comes under pink noise, the hum 4 dB above
-// the noise, the two together at the level asked for.
+// the noise, the two together at the level asked for, or alone.
 inline std::vector<float> room (Colour c, int numSamples, float rmsDb, double sampleRate, int seed)
 {
     juce::Random random (seed);
@@ -102,6 +103,7 @@ inline std::vector<float> room (Colour c, int numSamples, float rmsDb, double sa
             break;
         case Colour::pink:  out = pink (numSamples, random); break;
         case Colour::brown: out = brown (numSamples, random); break;
+        case Colour::hum50Alone: out = hum (numSamples, 50.0, sampleRate); break;
         case Colour::hum50:
         case Colour::hum60:
         {
