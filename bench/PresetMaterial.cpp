@@ -4,10 +4,10 @@
 // pink and brown noise and of 50 Hz hum under pink noise, at -60 dBFS and again at
 // -50 dBFS, renders each through the processor with the defaults and with each factory
 // preset, and through ffmpeg's loudnorm where ffmpeg is installed, and prints per setting
-// and material: the spread of the
-// short-term loudness over the speech, the loudness range, how much the room noise in the
-// pauses rises against the whole programme, how much more gain a phrase's onset gets than
-// the rest of the phrase, the true peak, and how much louder the whole became.
+// and material: the spread of the short-term loudness over the speech, the loudness range,
+// how much the room noise in the pauses rises against the whole programme, how much more
+// gain a phrase's onset gets than the rest of the phrase, the true peak, and how much
+// louder the whole became.
 #include "loudness/Loudness.h"
 #include "presets/FactoryPresets.h"
 #include "processor/TorvoAudioProcessor.h"

@@ -66,7 +66,7 @@ struct LevellerPause
     float noisePower = 0.0f;  // Auto: the same, smoothed further for the noise estimate
     NoiseEstimate noise;      // Auto's
     int heardSamples = 0;     // Auto: up to the settling time, before which nothing is the room
-    bool paused = false;
+    bool paused = false;      // so that a pause ends a margin above the floor, not at it
     int pausedSamples = 0;    // how long the current pause has lasted, up to the hold
 };
 

@@ -48,7 +48,7 @@ void writeDemoInput (const juce::File& input)
 }
 
 // The demo's voice through the defaults and each other preset, beside its own render.
-void printDemoComparison (const FileResult& demo, const std::vector<DemoSetting>& comparison)
+void renderAndPrintDemoComparison (const FileResult& demo, const std::vector<DemoSetting>& comparison)
 {
     std::vector<std::pair<juce::String, Loudness>> outputs;
     for (const auto& setting : comparison)
@@ -153,7 +153,7 @@ int run (const juce::StringArray& args)
             writeReportJson (options.reportJson, { result }, options);
         printSummary (options, result);
         if (! comparison.empty())
-            printDemoComparison (result, comparison);
+            renderAndPrintDemoComparison (result, comparison);
         return 0;
     }
 
