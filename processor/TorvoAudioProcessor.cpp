@@ -32,7 +32,7 @@ TorvoAudioProcessor::~TorvoAudioProcessor() = default;
 
 const juce::String TorvoAudioProcessor::getName() const { return "Torvo-One"; }
 
-void TorvoAudioProcessor::prepareToPlay (double sampleRate, int)
+void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     setLatencySamples (0);
 
@@ -48,6 +48,7 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int)
     inputGain.prepare (sampleRate);
     makeupGain.prepare (sampleRate);
     bypassFade.prepare (sampleRate, channels);
+    unheard.setSize (juce::jmax (channels, 2), juce::jmax (samplesPerBlock, minimumUnheardSamples));
     playStarting = true;
 }
 
@@ -72,9 +73,14 @@ void TorvoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypass
     if (! bypassFade.isFading())
     {
         if (bypassFade.endsProcessing())
-            runChain (buffer, params);
+        {
+            runChain (buffer, params, Levels::published);
+        }
         else
+        {
             publishBypassedLevels (buffer);
+            listenWhileBypassed (buffer, params);
+        }
         return;
     }
 
@@ -84,7 +90,7 @@ void TorvoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypass
     bypassFade.keepInput (buffer, fading);
     juce::AudioBuffer<float> processed (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0,
                                         bypassFade.endsProcessing() ? buffer.getNumSamples() : fading);
-    runChain (processed, params);
+    runChain (processed, params, Levels::published);
     bypassFade.mix (buffer, fading);
     meterOutput.store (blockLevelDb (buffer));
 }
@@ -110,18 +116,43 @@ void TorvoAudioProcessor::setTargets (const BlockParameters& params, bool bypass
     bypassFade.setBypassed (bypassed);
 }
 
-void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const BlockParameters& params, Levels levels) noexcept
 {
+    const auto publish = levels == Levels::published;
     inputGain.apply (buffer);
-    meterInput.store (blockLevelDb (buffer));
+    if (publish)
+        meterInput.store (blockLevelDb (buffer));
 
     runLeveller (buffer, params);
-    meterLeveller.store (leveller.gainDb);
+    if (publish)
+        meterLeveller.store (leveller.gainDb);
 
-    meterCompressor.store (runCompressor (buffer));
+    const auto reductionDb = runCompressor (buffer);
+    if (publish)
+        meterCompressor.store (reductionDb);
 
     makeupGain.apply (buffer);
-    meterOutput.store (blockLevelDb (buffer));
+    if (publish)
+        meterOutput.store (blockLevelDb (buffer));
+}
+
+// Bypassed, the chain goes on hearing the input, on a copy whose output is dropped: the
+// detectors and glides then come back where they would be had it run, and a voice that
+// goes on through re-engaging is not met by a boost meant for what came before bypass.
+void TorvoAudioProcessor::listenWhileBypassed (const juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    if (unheard.getNumSamples() == 0) // not prepared yet
+        return;
+    const auto channels = juce::jmin (buffer.getNumChannels(), unheard.getNumChannels());
+    for (int start = 0; start < buffer.getNumSamples();)
+    {
+        const auto length = juce::jmin (buffer.getNumSamples() - start, unheard.getNumSamples());
+        for (int c = 0; c < channels; ++c)
+            unheard.copyFrom (c, 0, buffer, c, start, length);
+        juce::AudioBuffer<float> piece (unheard.getArrayOfWritePointers(), channels, 0, length);
+        runChain (piece, params, Levels::unpublished);
+        start += length;
+    }
 }
 
 // Bypassed, nothing acts: the input and output meters read the signal that passes.

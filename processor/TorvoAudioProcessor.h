@@ -71,7 +71,9 @@ private:
     void process (juce::AudioBuffer<float>&, bool bypassed) noexcept;
     void setTargets (const BlockParameters&, bool bypassed) noexcept;
     void copyInputToOutputsWithoutInput (juce::AudioBuffer<float>&) const;
-    void runChain (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
+    enum class Levels { published, unpublished };
+    void runChain (juce::AudioBuffer<float>&, const BlockParameters&, Levels) noexcept;
+    void listenWhileBypassed (const juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     void runLeveller (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     float runCompressor (juce::AudioBuffer<float>&) noexcept;
     void publishBypassedLevels (const juce::AudioBuffer<float>&) noexcept;
@@ -96,6 +98,10 @@ private:
     GainGlide inputGain, makeupGain;
     CompressorStage compressor;
     BypassFade bypassFade;
+    // What the chain hears while bypassed: a block of the host's size at least, so that a
+    // larger block is heard in pieces without allocating.
+    static constexpr int minimumUnheardSamples = 512;
+    juce::AudioBuffer<float> unheard;
 
     // Saves and restores may come on any host thread; this keeps the kept children
     // and the tree they belong with in step.

@@ -3,6 +3,7 @@
 #include "processor/TorvoParameters.h"
 
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -33,6 +34,21 @@ bool isWholeFirstReleaseState (const juce::ValueTree& state)
         if (state.getChildWithProperty ("id", id).isValid() == TorvoParameters::isLaterThanFirstRelease (id))
             return false;
     return true;
+}
+
+// A parameter named more than once is taken at its last value, as a later line of a
+// hand-edited file overrides an earlier one; the earlier children go, so that the next
+// save writes each parameter once.
+// Children that name no parameter of ours are kept as they came.
+void keepTheLastOfEachParameter (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+{
+    std::set<juce::String> seen;
+    for (auto index = restored.getNumChildren(); --index >= 0;)
+    {
+        const auto id = restored.getChild (index)["id"].toString();
+        if (parameters.getParameter (id) != nullptr && ! seen.insert (id).second)
+            restored.removeChild (index, nullptr);
+    }
 }
 
 void writeStateBlock (const juce::ValueTree& state, juce::MemoryBlock& destData)
@@ -75,6 +91,7 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     const juce::ScopedLock lock (stateLock);
     auto restored = juce::ValueTree::fromXml (*xml);
     foreignStateChildren.takeFrom (restored);
+    keepTheLastOfEachParameter (restored, parameters);
 
     // A parameter the saved state does not mention keeps its current value, but for one
     // that came after the first release in a whole state of that release: that was made

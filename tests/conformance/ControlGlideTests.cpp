@@ -39,6 +39,9 @@ const Settings compressing { { TorvoParameters::compThreshold, -40.0f } };
 // Without the leveller, whose boost would remember for a while the level it heard during
 // the input gain's glide.
 const Settings notLevelling { { TorvoParameters::lowGain, 0.0f } };
+// Made up, as a user sets a quiet voice: re-engaged after bypass, the chain must not come
+// back with a boost for the silence it last heard.
+const Settings madeUp { { TorvoParameters::makeupGain, 6.0f } };
 // With the tone 8 dB below the leveller's threshold, for the boost to follow LOW_GAIN.
 const Settings belowTheThreshold { { TorvoParameters::lowThreshold, -12.0f } };
 
@@ -53,6 +56,7 @@ const Jump jumps[] {
     { TorvoParameters::makeupGain, -12.0f, 12.0f, {} },      { TorvoParameters::makeupGain, 12.0f, -12.0f, {} },
     { TorvoParameters::floor, -80.0f, -20.0f, {} },          { TorvoParameters::floor, -20.0f, -80.0f, {} },
     { "BYPASS", 0.0f, 1.0f, compressing },                   { "BYPASS", 1.0f, 0.0f, compressing },
+    { "BYPASS", 1.0f, 0.0f, madeUp },
 };
 
 juce::AudioBuffer<float> tone()
@@ -156,7 +160,7 @@ juce::AudioBuffer<float> render (Host& host, int blockSize, const Settings& befo
 }
 
 // The chain as defined, each setting in force from the block it is given in: what the
-// output must be once a glide is over. Bypassed, it runs not at all.
+// output must be once a glide is over. Bypassed, it runs on a copy whose output is not heard.
 juce::AudioBuffer<float> renderDefined (int blockSize, const Settings& before, const Settings& after)
 {
     const auto definedFor = [] (const Settings& settings)
@@ -188,6 +192,12 @@ juce::AudioBuffer<float> renderDefined (int blockSize, const Settings& before, c
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, length - start));
         if (! bypassed)
             chain.process (block, settings);
+        else
+        {
+            juce::AudioBuffer<float> unheard;
+            unheard.makeCopyOf (block);
+            chain.process (unheard, settings);
+        }
     }
     return audio;
 }
@@ -212,6 +222,24 @@ double largestStepAgainstTheSines (const juce::AudioBuffer<float>& audio)
         }
     }
     return worst;
+}
+
+// The largest step from one sample to the next in the 200 ms after the jump against the
+// largest in the period before it or in the output's last period, once all has settled:
+// a chain that comes back with a boost for what it last heard swells the tone above both.
+double largestStepAfterTheJumpAgainstTheSteady (const juce::AudioBuffer<float>& audio)
+{
+    const auto largestStep = [&audio] (int from, int to)
+    {
+        auto largest = 0.0;
+        for (int c = 0; c < audio.getNumChannels(); ++c)
+            for (int i = from; i < to; ++i)
+                largest = std::max (largest, std::abs ((double) audio.getSample (c, i) - audio.getSample (c, i - 1)));
+        return largest;
+    };
+    const auto period = (int) std::lround (rate / toneHz);
+    return largestStep (jumpAt + 1, jumpAt + (int) (0.2 * rate))
+           / std::max (largestStep (jumpAt - period, jumpAt), largestStep (length - period, length));
 }
 
 double largestDifferenceFrom (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int start)
@@ -245,6 +273,8 @@ TEST (ControlGlide, NoControlStepsTheOutputAndEachGlideEndsWithin50Ms)
                 const auto output = render (*host, blockSize, before, after);
 
                 EXPECT_LT (largestStepAgainstTheSines (output), 1.5);
+                if (jump.id == std::string ("BYPASS"))
+                    EXPECT_LT (largestStepAfterTheJumpAgainstTheSteady (output), 1.5);
                 // Once the glide is over, the output is that of the settings as they are.
                 EXPECT_LE (largestDifferenceFrom (output, renderDefined (blockSize, before, after), jumpAt + glideEnds), 1.0e-6);
             }

@@ -185,6 +185,20 @@ TEST (State, UnknownIdChangesNothingAndIsSavedAgain)
     EXPECT_TRUE (textOf (save (p)).contains (R"(<PARAM id="FUTURE_KNOB" value="7.0"/>)"));
 }
 
+TEST (State, AParameterNamedTwiceIsTakenAtItsLastValueAndSavedOnce)
+{
+    TorvoAudioProcessor p;
+    restore (p, envelope (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)"
+                          R"(<PARAM id="FLOOR" value="-200.0"/><PARAM id="MAKEUP_GAIN" value="2.0"/>)"
+                          R"(<PARAM id="FLOOR" value="-50.0"/></PARAMS>)"));
+    EXPECT_FLOAT_EQ (plainValue (p, "FLOOR"), -50.0f);
+    EXPECT_FLOAT_EQ (plainValue (p, "MAKEUP_GAIN"), 2.0f);
+
+    const auto saved = textOf (save (p));
+    EXPECT_EQ (saved.indexOf ("id=\"FLOOR\""), saved.lastIndexOf ("id=\"FLOOR\"")) << saved;
+    EXPECT_TRUE (saved.contains (R"(<PARAM id="FLOOR" value="-50.0"/>)")) << saved;
+}
+
 TEST (State, RootTagIsMatchedIgnoringCase)
 {
     TorvoAudioProcessor p;
