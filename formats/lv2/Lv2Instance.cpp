@@ -19,6 +19,8 @@ constexpr int defaultMaxBlock = 8192;
 
 // JUCE's LV2 wrapper of 1.2.0 saved the state block under this key, in JUCE's base-64.
 const juce::String stateKeyUri = juce::String (TORVO_LV2_URI) + ":StateString";
+// Saved beside it since the parameters have ports: the host's port values are the settings.
+const juce::String portsHoldTheSettingsUri = juce::String (TORVO_LV2_URI) + ":PortsHoldTheSettings";
 // A port's value as the parameter holds it: within its range, on its steps.
 float legalValue (const juce::RangedAudioParameter& parameter, float portValue) noexcept
 {
@@ -48,6 +50,8 @@ Lv2Instance::Lv2Instance (int channelCount, double sampleRate, const LV2_Feature
     {
         stateKey = map->map (map->handle, stateKeyUri.toRawUTF8());
         stringType = map->map (map->handle, LV2_ATOM__String);
+        portsHoldTheSettingsKey = map->map (map->handle, portsHoldTheSettingsUri.toRawUTF8());
+        boolType = map->map (map->handle, LV2_ATOM__Bool);
     }
 
     thread->call ([this]
@@ -115,20 +119,25 @@ void Lv2Instance::run (uint32_t frames) noexcept
     publishLevels();
 }
 
+bool Lv2Instance::portValueIsNew (uint32_t i, float value) const noexcept
+{
+    // A value that is no number is ignored: the last good one stays.
+    if (! std::isfinite (value) || value == taken[i].load (std::memory_order_relaxed))
+        return false;
+    return ! adoptPorts.load() || (std::isfinite (portsAtRestore[i]) && value != portsAtRestore[i]);
+}
+
 void Lv2Instance::takeParameterPorts() noexcept
 {
-    // Cleared once the ports are taken: a save meanwhile still keeps the restored settings.
-    const auto adopt = adoptPorts.load();
     for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
     {
         if (parameterPorts[i] == nullptr)
             continue;
         const auto value = *parameterPorts[i];
-        // A value that is no number is ignored: the last good one stays.
-        if (! std::isfinite (value) || value == taken[i].load (std::memory_order_relaxed))
-            continue;
-        taken[i] = value;
-        if (adopt)
+        const auto isNew = portValueIsNew (i, value);
+        if (std::isfinite (value))
+            taken[i] = value;
+        if (! isNew)
             continue;
 
         auto& parameter = *parameters[i];
@@ -141,8 +150,8 @@ void Lv2Instance::takeParameterPorts() noexcept
         rawValues[i]->store (plain);
         unannounced[i] = true;
     }
-    if (adopt)
-        adoptPorts = false;
+    // Cleared once the ports are taken: a save meanwhile still keeps the restored settings.
+    adoptPorts = false;
 }
 
 void Lv2Instance::process (int offset, int frames) noexcept
@@ -202,15 +211,14 @@ void Lv2Instance::announcePortChanges()
 }
 
 // The ports are the settings. A host may set them and save before the next run() takes
-// them: the state then holds the ports' values, so that a reload agrees with the host's
-// view whatever order it restores in. After a restore whose ports are not yet taken, the
-// restored settings stand, as the ports will be adopted.
+// them: the block then holds what that run will take, so that a host or a version that
+// reads the block alone opens with the host's values too.
 juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
 {
     juce::MemoryBlock state;
     torvo->getStateInformation (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    if (xml == nullptr || adoptPorts.load())
+    if (xml == nullptr)
         return state;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -219,7 +227,7 @@ juce::MemoryBlock Lv2Instance::stateAsThePortsHaveIt() const
     {
         const auto port = parameterPorts[i] != nullptr ? *parameterPorts[i] : std::numeric_limits<float>::quiet_NaN();
         auto child = parameterChild (tree, TorvoParameters::allIds[i]);
-        if (! std::isfinite (port) || port == taken[i].load() || ! child.isValid())
+        if (! portValueIsNew (i, port) || ! child.isValid())
             continue;
         child.setProperty ("value", legalValue (*parameters[i], port), nullptr);
         pending = true;
@@ -238,8 +246,12 @@ LV2_State_Status Lv2Instance::save (LV2_State_Store_Function store, LV2_State_Ha
         return LV2_STATE_ERR_NO_FEATURE;
     const auto state = stateAsThePortsHaveIt();
     const auto text = state.toBase64Encoding();
-    return store (handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, stringType,
-                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    const auto stored = store (handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, stringType,
+                               LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+    if (stored != LV2_STATE_SUCCESS)
+        return stored;
+    const int32_t yes = 1;
+    return store (handle, portsHoldTheSettingsKey, &yes, sizeof (yes), boolType, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
 LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
@@ -259,8 +271,24 @@ LV2_State_Status Lv2Instance::restore (LV2_State_Retrieve_Function retrieve, LV2
     if (! state.fromBase64Encoding (juce::String::fromUTF8 (data, (int) juce::jmin (size, strnlen (data, size)))))
         return LV2_STATE_SUCCESS;
     torvo->setStateInformation (state.getData(), (int) state.getSize());
-    adoptPorts = true;
     for (auto& flag : unannounced)
         flag = false;
+
+    size_t markSize = 0;
+    uint32_t markType = 0;
+    const auto* mark = static_cast<const int32_t*> (retrieve (handle, portsHoldTheSettingsKey, &markSize, &markType, &flags));
+    if (mark != nullptr && markType == boolType && markSize == sizeof (int32_t) && *mark != 0)
+    {
+        // Every port is taken now, and again at the next run() if the host writes it after.
+        for (auto& value : taken)
+            value = std::numeric_limits<float>::quiet_NaN();
+        adoptPorts = false;
+        takeParameterPorts();
+        return LV2_STATE_SUCCESS;
+    }
+
+    for (uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+        portsAtRestore[i] = parameterPorts[i] != nullptr ? *parameterPorts[i] : std::numeric_limits<float>::quiet_NaN();
+    adoptPorts = true;
     return LV2_STATE_SUCCESS;
 }

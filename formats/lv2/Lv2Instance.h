@@ -32,7 +32,10 @@ public:
     void run (uint32_t frames) noexcept;
 
     // The settings as JUCE's LV2 wrapper of 1.2.0 saved them, so that its projects and
-    // this version's open in either.
+    // this version's open in either, and a mark that the ports hold them. Hosts save and
+    // restore the ports' values themselves: restoring a state with the mark, the ports'
+    // values win over the state's, in whatever order the host sets the two. A state without
+    // it (1.2.0 had no parameter ports) keeps its settings until the host moves a port.
     LV2_State_Status save (LV2_State_Store_Function, LV2_State_Handle);
     LV2_State_Status restore (LV2_State_Retrieve_Function, LV2_State_Handle);
 
@@ -55,6 +58,8 @@ public:
 
 private:
     void takeParameterPorts() noexcept;
+    // True when the next run() takes this value from the parameter's port.
+    bool portValueIsNew (uint32_t parameter, float value) const noexcept;
     juce::MemoryBlock stateAsThePortsHaveIt() const;
     void process (int offset, int frames) noexcept;
     void publishLevels() noexcept;
@@ -64,7 +69,7 @@ private:
     const int channels;
     const double rate;
     int maxBlock;
-    LV2_URID stateKey = 0, stringType = 0;
+    LV2_URID stateKey = 0, stringType = 0, portsHoldTheSettingsKey = 0, boolType = 0;
 
     std::array<juce::RangedAudioParameter*, Lv2Ports::parameterCount> parameters {};
     std::array<std::atomic<float>*, Lv2Ports::parameterCount> rawValues {};
@@ -74,12 +79,14 @@ private:
     std::array<const float*, 2> inputs {};
     std::array<float*, 2> outputs {};
 
-    // The value last taken from each parameter port (NaN before the first); after a
-    // restore, the ports' values are taken as seen without being applied, so that the
-    // restored settings stay until a port moves.
+    // The value last taken from each parameter port (NaN before the first). After a
+    // restore of a state whose settings the ports do not hold, the ports' values are taken
+    // as seen without being applied, so that the restored settings stay until a port moves:
+    // all but those the host wrote after the restore, which differ from what they held then.
     std::array<std::atomic<float>, Lv2Ports::parameterCount> taken;
     std::array<std::atomic<bool>, Lv2Ports::parameterCount> unannounced {};
     std::atomic<bool> adoptPorts { false };
+    std::array<float, Lv2Ports::parameterCount> portsAtRestore {};
     bool enabled = true;
 
     juce::AudioBuffer<float> block;

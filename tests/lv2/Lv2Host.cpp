@@ -150,6 +150,11 @@ void Lv2Instance::setControl (const std::string& symbol, float value)
     controlPort (symbol) = value;
 }
 
+void Lv2Instance::setControlInTheHostsCopy (const std::string& symbol, float value)
+{
+    hostsCopy[symbol] = value;
+}
+
 float Lv2Instance::control (const std::string& symbol) const
 {
     return const_cast<Lv2Instance*> (this)->controlPort (symbol);
@@ -157,6 +162,9 @@ float Lv2Instance::control (const std::string& symbol) const
 
 void Lv2Instance::process (juce::AudioBuffer<float>& audio)
 {
+    for (const auto& [symbol, value] : hostsCopy)
+        controlPort (symbol) = value;
+    hostsCopy.clear();
     for (int start = 0; start < audio.getNumSamples(); start += maxBlock)
     {
         const auto n = juce::jmin (maxBlock, audio.getNumSamples() - start);
@@ -172,12 +180,13 @@ void Lv2Instance::process (juce::AudioBuffer<float>& audio)
 const void* Lv2Instance::portValue (const char* symbol, void* user, uint32_t* size, uint32_t* type)
 {
     auto* self = static_cast<Lv2Instance*> (user);
+    const auto copied = self->hostsCopy.find (symbol);
     const auto port = self->controls.find (symbol);
     if (port == self->controls.end())
         return nullptr;
     *size = sizeof (float);
     *type = self->urids.map (LV2_ATOM__Float);
-    return &port->second;
+    return copied != self->hostsCopy.end() ? &copied->second : &port->second;
 }
 
 void Lv2Instance::setPortValue (const char* symbol, void* user, const void* value, uint32_t size, uint32_t type)
@@ -204,10 +213,19 @@ std::string Lv2Instance::saveState (const Lv2World& world)
     return result;
 }
 
-void Lv2Instance::restoreState (const Lv2World& world, const std::string& turtle)
+void Lv2Instance::restoreState (const Lv2World& world, const std::string& turtle, Ports ports)
 {
     auto* state = lilv_state_new_from_string (world.world, &urids.mapFeature, turtle.c_str());
     ASSERT_NE (state, nullptr) << turtle;
-    lilv_state_restore (state, instance, setPortValue, this, 0, nullptr);
+    // lilv restores the plug-in's state, then sets the ports; Ardour sets them first.
+    if (ports == Ports::beforeTheState)
+        lilv_state_emit_port_values (state, setPortValue, this);
+    lilv_state_restore (state, instance, ports == Ports::afterTheState ? setPortValue : nullptr, this, 0, nullptr);
     lilv_state_free (state);
+}
+
+void Lv2Instance::restart()
+{
+    lilv_instance_deactivate (instance);
+    lilv_instance_activate (instance);
 }

@@ -80,14 +80,23 @@ public:
     // block on; an output port's value after the last block.
     void setControl (const std::string& symbol, float value);
     float control (const std::string& symbol) const;
+    // As Ardour sets a control: into the host's own copy, which a save reads at once and
+    // which reaches the port the plug-in reads only before the next block.
+    void setControlInTheHostsCopy (const std::string& symbol, float value);
 
     // Processes the block in place, in runs of at most the maximum block length.
     void process (juce::AudioBuffer<float>& audio);
 
     // As a host saves a project, and restores one: a Turtle text with the input controls'
-    // values and the plug-in's state.
+    // values and the plug-in's state. Hosts restore the two in either order, or the
+    // plug-in's state alone.
+    enum class Ports { afterTheState, beforeTheState, notRestored };
     std::string saveState (const Lv2World&);
-    void restoreState (const Lv2World&, const std::string& turtle);
+    void restoreState (const Lv2World&, const std::string& turtle, Ports = Ports::afterTheState);
+
+    // Deactivates and activates again, as a host does when its engine restarts: the
+    // processing starts afresh with the settings as they are.
+    void restart();
 
     const LilvPlugin* plugin;
     LilvInstance* instance = nullptr;
@@ -101,4 +110,5 @@ private:
     int maxBlock;
     std::vector<std::vector<float>> audioIn, audioOut;
     std::map<std::string, float> controls, outputControls;  // by symbol; their addresses stay
+    std::map<std::string, float> hostsCopy;                 // values not yet in their ports
 };

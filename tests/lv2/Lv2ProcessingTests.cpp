@@ -10,6 +10,7 @@
 #include <lv2/state/state.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -100,6 +101,21 @@ juce::AudioBuffer<float> renderThroughVst3 (int channels, bool changeSettings, i
         plugin->processBlock (piece, midi);
     }
     return audio;
+}
+
+// The parameters' values in the plug-in's own block of a saved state, by ID: what the
+// processor, and the editor that follows its parameters, hold.
+std::map<juce::String, juce::String> stateBlockValues (const std::string& turtle)
+{
+    const auto text = juce::String (turtle).fromFirstOccurrenceOf (":StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+    juce::MemoryBlock block;
+    std::map<juce::String, juce::String> values;
+    if (! block.fromBase64Encoding (text))
+        return values;
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+        for (const auto* child : xml->getChildIterator())
+            values[child->getStringAttribute ("id")] = child->getStringAttribute ("value");
+    return values;
 }
 
 bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -276,19 +292,109 @@ TEST_F (Lv2Processing, SavedStateRestoredIntoAFreshInstanceRendersTheSame)
     }
 }
 
-// The ports are the settings: a host that sets them and saves before the next block runs
-// (Ardour saving at once) reopens with them, in the processing as in its view.
-TEST_F (Lv2Processing, PortsSetAndSavedBeforeAnyBlockReopenWithThoseValues)
+// Every order in which a host may set the ports and restore or save a state ends with the
+// plug-in running, and saving, the values the host set last: the host's port values are
+// the settings, and the plug-in's state does not outvote them.
+TEST_F (Lv2Processing, WhatTheHostSetLastRunsInEveryOrderOfPortsAndState)
 {
-    auto original = instantiate();
-    applyChangedSettings (*original);
-    const auto saved = original->saveState (stereo);
+    // Settings other than the changed ones, each away from its default too.
+    const Setting other[] = {
+        { "input_gain", "", -3.5f },    { "low_gain", "", 18.0f },   { "low_threshold", "", -20.0f },
+        { "comp_threshold", "", -18.0f }, { "comp_ratio", "", 2.0f }, { "comp_attack", "", 0.0f },
+        { "comp_release", "", 0.0f },   { "makeup_gain", "", 6.0f }, { "floor", "", TorvoParameters::floorAutoDb },
+    };
+    const auto set = [] (Lv2Instance& instance, const Setting (&settings)[9])
+    {
+        for (const auto& setting : settings)
+            instance.setControl (setting.symbol, setting.value);
+    };
+    // A state of the other settings, saved after they ran.
+    const auto otherState = [&]
+    {
+        auto instance = instantiate();
+        set (*instance, other);
+        render (*instance);
+        return instance->saveState (stereo);
+    }();
+    using Ports = Lv2Instance::Ports;
 
-    auto restored = instantiate();
-    restored->restoreState (stereo, saved);
+    struct Order
+    {
+        const char* name;
+        std::function<void (Lv2Instance&)> steps;
+    };
+    const Order orders[] {
+        { "the ports set, then a state restored without its ports",
+          [&] (Lv2Instance& i) { applyChangedSettings (i); i.restoreState (stereo, otherState, Ports::notRestored); } },
+        { "a state restored with its ports, then the ports set",
+          [&] (Lv2Instance& i) { i.restoreState (stereo, otherState); applyChangedSettings (i); } },
+        { "a port written between a restore and the next block",
+          [&] (Lv2Instance& i)
+          {
+              render (i);
+              i.restoreState (stereo, otherState);
+              for (const auto& setting : other)
+                  i.setControl (setting.symbol, setting.value);
+              applyChangedSettings (i);
+          } },
+        { "controls moved and saved with no block run, reopened as Ardour does (ports, then the state)",
+          [&] (Lv2Instance& i)
+          {
+              auto original = instantiate();
+              set (*original, other);
+              render (*original);
+              for (const auto& setting : changedSettings)
+                  original->setControlInTheHostsCopy (setting.symbol, setting.value);
+              i.restoreState (stereo, original->saveState (stereo), Ports::beforeTheState);
+          } },
+        { "ports set and saved after a block ran, reopened as Ardour does",
+          [&] (Lv2Instance& i)
+          {
+              auto original = instantiate();
+              applyChangedSettings (*original);
+              render (*original);
+              i.restoreState (stereo, original->saveState (stereo), Ports::beforeTheState);
+          } },
+        { "ports set and saved with no block run, reopened by lilv (the state, then the ports)",
+          [&] (Lv2Instance& i)
+          {
+              auto original = instantiate();
+              set (*original, other);
+              render (*original);
+              applyChangedSettings (*original);
+              i.restoreState (stereo, original->saveState (stereo));
+          } },
+        { "a state saved by a host whose ports had not taken its values, restored without its ports",
+          [&] (Lv2Instance& i)
+          {
+              auto original = instantiate();
+              set (*original, other);
+              render (*original);
+              for (const auto& setting : changedSettings)
+                  original->setControlInTheHostsCopy (setting.symbol, setting.value);
+              applyChangedSettings (i);
+              i.restoreState (stereo, original->saveState (stereo), Ports::notRestored);
+          } },
+    };
+
     auto reference = instantiate();
     applyChangedSettings (*reference);
-    EXPECT_TRUE (sameSamples (render (*restored), render (*reference)));
+    const auto expected = render (*reference);
+    const auto expectedState = reference->saveState (stereo);
+    ASSERT_EQ (stateBlockValues (expectedState).size(), std::size (changedSettings));
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.name);
+        auto instance = instantiate();
+        order.steps (*instance);
+        // Saved before the next block too, the state holds the host's values.
+        const auto beforeTheBlock = instance->saveState (stereo);
+        EXPECT_EQ (stateBlockValues (beforeTheBlock), stateBlockValues (expectedState));
+        instance->restart();
+        EXPECT_TRUE (sameSamples (render (*instance), expected));
+        EXPECT_EQ (stateBlockValues (instance->saveState (stereo)), stateBlockValues (expectedState));
+    }
 }
 
 // 1.2.0's LV2 had no parameter ports; its projects hold the settings in the state only.
