@@ -1,8 +1,10 @@
 // Cost of the signal chain per stereo frame at 48 kHz in 512-sample blocks, measured
-// in one run against the plain chain as defined (the floor); the leveller against its
+// in one run against the plain chain as defined (the floor); the chain with the trim on
+// against it off; the leveller against its
 // plain loop and the compressor stage against the library's compressor; and the cost of
 // a long silence against that of loud audio. Each result names the instruction set that
 // the vector kernels ran on.
+#include "presets/FactoryPresets.h"
 #include "support/ReferenceChain.h"
 #include "support/SpeechLikeSignal.h"
 #include "processor/CompressorStage.h"
@@ -144,6 +146,33 @@ void LevellerWithAutoFloorAgainstOff (benchmark::State& state)
     state.SetLabel (simdTargetName (currentSimdTarget()));
 }
 
+// The whole chain with TRIM at Auto against the same chain with it Off, each at the
+// Interview preset otherwise, as a user runs it.
+void ChainWithTrimAgainstOff (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto speech = speechLikeSignal (2, rate, 60.0);
+    const auto frames = speech.getNumSamples();
+    double trimNs = 0.0, offNs = 0.0;
+
+    for (auto _ : state)
+    {
+        Chains withTrim, without;
+        for (auto* chains : { &withTrim, &without })
+            applyFactoryPreset (*findFactoryPreset ("Interview"), chains->processor.getParameters());
+        without.processor.parameters.getParameter (TorvoParameters::trim)->setValueNotifyingHost (0.0f);
+        withTrim.processor.parameters.getParameter (TorvoParameters::trim)->setValueNotifyingHost (1.0f);
+        auto a = speech, b = speech;
+        trimNs += timeBlocks (a, 0, frames, withTrim.processorBlock());
+        offNs += timeBlocks (b, 0, frames, without.processorBlock());
+        benchmark::DoNotOptimize (a.getReadPointer (0));
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+
+    reportAgainst (state, frames, "trim", trimNs, "off", offNs);
+    state.SetLabel (simdTargetName (currentSimdTarget()));
+}
+
 // The compressor stage against the library's process(), at a threshold it never reaches
 // (the default, 0 dB) and at one it acts on most of the time.
 void CompressorAgainstLibrary (benchmark::State& state)
@@ -226,6 +255,7 @@ void OneSilentChannelAgainstLoud (benchmark::State& state) { tailAgainstLoud (st
 BENCHMARK (ProcessBlockAgainstFloor)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (LevellerAgainstPlainLoop)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (LevellerWithAutoFloorAgainstOff)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (ChainWithTrimAgainstOff)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (CompressorAgainstLibrary)->Arg (0)->Arg (24)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (SilenceTailAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK (OneSilentChannelAgainstLoud)->Unit (benchmark::kMillisecond)->Iterations (2);

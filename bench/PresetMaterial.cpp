@@ -111,6 +111,18 @@ Material makeMaterial (const std::vector<juce::AudioBuffer<float>>& spoken, cons
     return m;
 }
 
+// The recording levels, against the material's own, at which each kind is made again.
+const std::pair<std::string, std::vector<float>> recordingLevels[] = {
+    { "interview", { -12.0f, -6.0f, 6.0f } },
+    { "drifting", { -12.0f, 6.0f } },
+};
+
+Material recordedAt (Material material, float dB)
+{
+    material.audio.applyGain (juce::Decibels::decibelsToGain (dB));
+    return material;
+}
+
 // Each material in each room, named "interview, pink room -60 dBFS" and so on.
 std::map<std::string, Material> makeMaterials()
 {
@@ -137,6 +149,12 @@ std::map<std::string, Material> makeMaterials()
             materials["interview" + suffix] = makeMaterial (interviewSpeech, interview, none, colour, room);
             materials["drifting" + suffix] = makeMaterial (oneVoice, level, drift, colour, room);
             materials["bursts" + suffix] = makeMaterial (oneVoice, bursts, none, colour, room);
+            // The same recordings made quieter or hotter, room and all, as other microphones,
+            // distances and gain settings make them.
+            for (const auto& [name, levels] : recordingLevels)
+                for (const auto dB : levels)
+                    materials[name + suffix + ", recorded " + (dB > 0 ? "+" : "") + std::to_string ((int) dB) + " dB"]
+                        = recordedAt (materials[name + suffix], dB);
         }
     return materials;
 }
@@ -191,8 +209,10 @@ juce::AudioBuffer<float> renderWithLoudnorm (const Material& material)
     return result;
 }
 
-juce::AudioBuffer<float> render (const Material& material, const Setting& setting)
+// The rendered material, and the trim in dB that TRIM's Auto applied at its end.
+juce::AudioBuffer<float> render (const Material& material, const Setting& setting, float& trimDb)
 {
+    trimDb = 0.0f;
     if (setting.loudnorm)
         return renderWithLoudnorm (material);
     const auto* preset = setting.preset;
@@ -210,6 +230,7 @@ juce::AudioBuffer<float> render (const Material& material, const Setting& settin
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 1, start, juce::jmin (blockSize, audio.getNumSamples() - start));
         processor.processBlock (block, midi);
     }
+    trimDb = processor.meterTrim.load();
     return audio;
 }
 
@@ -221,12 +242,14 @@ Loudness loudnessOf (const juce::AudioBuffer<float>& audio)
 }
 
 // The standard deviation of the short-term loudness over the hops whose 3 s window ends
-// in speech.
+// in speech. Only whole windows count: before 3 s, the meter's window holds only the
+// start, and the first tenth of a second would weigh as much as three seconds.
 double spreadOverSpeech (const Loudness& loudness, const std::vector<bool>& inSpeech)
 {
     std::vector<double> values;
     const auto hop = (size_t) (LoudnessMeter::hopSeconds * sampleRate);
-    for (size_t i = 0; i < loudness.shortTermLufs.size(); ++i)
+    const auto firstWholeWindow = (size_t) std::lround (3.0 / LoudnessMeter::hopSeconds) - 1;
+    for (size_t i = firstWholeWindow; i < loudness.shortTermLufs.size(); ++i)
         if (const auto end = (i + 1) * hop - 1; end < inSpeech.size() && inSpeech[end] && std::isfinite (loudness.shortTermLufs[i]))
             values.push_back (loudness.shortTermLufs[i]);
     const auto mean = std::accumulate (values.begin(), values.end(), 0.0) / (double) values.size();
@@ -285,7 +308,8 @@ void Leveling (benchmark::State& state, const Material& material, const Setting&
     for (auto _ : state)
     {
         const auto before = loudnessOf (material.audio);
-        const auto output = render (material, setting);
+        auto trimDb = 0.0f;
+        const auto output = render (material, setting, trimDb);
         if (output.getNumSamples() != material.audio.getNumSamples())
         {
             state.SkipWithError ("no output");
@@ -300,6 +324,7 @@ void Leveling (benchmark::State& state, const Material& material, const Setting&
         state.counters["onset_db"] = onsetDb (material.audio, output, material);
         state.counters["true_peak_dbtp"] = after.truePeakDb;
         state.counters["louder_db"] = after.integratedLufs - before.integratedLufs;
+        state.counters["trim_db"] = trimDb;
     }
 }
 } // namespace

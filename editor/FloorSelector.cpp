@@ -1,20 +1,10 @@
 #include "editor/FloorSelector.h"
 
+#include "editor/SelectorBox.h"
 #include "processor/TorvoParameters.h"
-#include "skins/TorvoFont.h"
 
 namespace
 {
-// The switches' value text, the graph's panel and its floor line, the meters' tick marks.
-const juce::Colour textColour { 0xffaabbcc };
-const juce::Colour boxFill { 0xff0d1117 };
-const juce::Colour outlineOn = juce::Colour (0xff6aa0e0).withAlpha (0.7f);
-const juce::Colour outlineOff { 0xff445566 };
-
-// The box within the component, on half pixels so that its 1-pixel outline is sharp at
-// scale 1; the arrow that says it opens a menu sits in its right end.
-const juce::Rectangle<float> box { 0.5f, 2.5f, 59.0f, 19.0f };
-constexpr float arrowWidth = 10.0f;
 constexpr float levelStepDb = 1.0f;
 }
 
@@ -38,20 +28,7 @@ void FloorSelector::show (float db)
 
 void FloorSelector::paint (juce::Graphics& g)
 {
-    g.setColour (boxFill);
-    g.fillRoundedRectangle (box, 3.0f);
-    g.setColour (isOn ? outlineOn : outlineOff);
-    g.drawRoundedRectangle (box, 3.0f, 1.0f);
-
-    g.setColour (textColour);
-    g.setFont (regularFont (11.0f));
-    g.drawText (shown, box.withTrimmedRight (arrowWidth - 2.0f), juce::Justification::centred, false);
-
-    const auto tip = juce::Point<float> (box.getRight() - arrowWidth / 2.0f, box.getCentreY() + 1.5f);
-    juce::Path arrow;
-    arrow.addTriangle (tip.translated (-3.0f, -3.0f), tip.translated (3.0f, -3.0f), tip);
-    g.setColour (textColour.withAlpha (0.7f));
-    g.fillPath (arrow);
+    selector_box::paint (g, shown, isOn, true);
 }
 
 void FloorSelector::mouseDown (const juce::MouseEvent&)

@@ -10,6 +10,7 @@ void TorvoAudioProcessorEditor::timerCallback()
     gainMeter.setLevel (audioProcessor.meterLeveller.load());
     grMeter.setLevel (audioProcessor.meterCompressor.load());
     outputMeter.setLevel (audioProcessor.meterOutput.load());
+    showTrim();
 
     // The history takes every second tick: 240 entries span about 16 seconds.
     if (++historyDivider < 2)
@@ -45,4 +46,19 @@ float TorvoAudioProcessorEditor::shownFloorDb() const
     if (setting <= TorvoParameters::floorOffDb)
         return -std::numeric_limits<float>::infinity();
     return std::round (audioProcessor.meterFloor.load() * 2.0f) * 0.5f;
+}
+
+// Text is made only when what it says changes: ticks at rest make nothing.
+void TorvoAudioProcessorEditor::showTrim()
+{
+    const auto on = (int) audioProcessor.parameters.getRawParameterValue (TorvoParameters::trim)->load() == TorvoParameters::trimAuto;
+    const auto trimDb = std::round (audioProcessor.meterTrim.load() * 10.0f) * 0.1f;
+    const auto shown = on || trimDb != 0.0f ? trimDb : std::numeric_limits<float>::quiet_NaN();
+    if (shown == shownTrimDb || (std::isnan (shown) && std::isnan (shownTrimDb)))
+        return;
+    shownTrimDb = shown;
+    const auto text = std::isnan (shown)    ? juce::String()
+                      : shown == 0.0f       ? juce::String ("Trim 0.0 dB")
+                                            : "Trim " + juce::String (shown > 0.0f ? "+" : "") + juce::String (shown, 1) + " dB";
+    trimReadout.setText (text, juce::dontSendNotification);
 }

@@ -5,6 +5,7 @@
 #include "skins/TorvoFont.h"
 
 #include <BinaryData.h>
+#include <limits>
 #include <BinaryData2x.h>
 
 namespace
@@ -27,7 +28,8 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
       attackToggleLookAndFeel (2, true),
       releaseToggleLookAndFeel (2, true),
       floorControl (*p.parameters.getParameter (TorvoParameters::floor)),
-      floorSelector (*p.parameters.getParameter (TorvoParameters::floor), floorControl)
+      floorSelector (*p.parameters.getParameter (TorvoParameters::floor), floorControl),
+      trimSelector (*p.parameters.getParameter (TorvoParameters::trim))
 {
     // Places every child before it is configured.
     setSize (fixedWidth, fixedHeight);
@@ -57,6 +59,12 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
     addAndMakeVisible (floorControl);
     addAndMakeVisible (floorSelector);
     setUpLabel (floorLabel, "Floor");
+    addAndMakeVisible (trimSelector);
+    setUpLabel (trimLabel, "Trim");
+    setUpLabel (trimReadout, {});
+    trimReadout.setFont (regularFont (11.0f));
+    shownTrimDb = std::numeric_limits<float>::quiet_NaN();
+    showTrim();
 
     startTimer (33);
 }
@@ -159,6 +167,10 @@ void TorvoAudioProcessorEditor::resized()
     // Below the compressor's switches, a hundred pixels under Release as Release is under Attack.
     floorLabel.setBounds (500, 220, 60, 12);
     floorSelector.setBounds (500, 232, 60, 24);
+    trimLabel.setBounds (500, 262, 60, 12);
+    trimSelector.setBounds (500, 274, 60, 24);
+    // Under the input meter and its fader, above the graph.
+    trimReadout.setBounds (20, 302, 120, 14);
     grMeter.setBounds (590, 20, 50, 280);
     makeupGainLabel.setBounds (660, 20, 70, 12);
     makeupGainSlider.setBounds (660, 52, 50, 248);

@@ -4,6 +4,7 @@
 #include "editor/FloorControl.h"
 #include "editor/FloorSelector.h"
 #include "editor/HistoryGraph.h"
+#include "editor/TrimSelector.h"
 #include "processor/TorvoAudioProcessor.h"
 #include "skins/FaderLookAndFeel.h"
 #include "skins/KnobLookAndFeel.h"
@@ -14,8 +15,8 @@
 #include <vector>
 
 // The plug-in's fixed 800 x 600 window: eight skinned controls bound to the parameters,
-// the floor's selector, four level meters and a history graph of the last 16 seconds or
-// so, in which the floor is set too.
+// the floor's and the trim's selectors, four level meters, the trim the input gets and a
+// history graph of the last 16 seconds or so, in which the floor is set too.
 class TorvoAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                         public juce::Timer
 {
@@ -47,6 +48,8 @@ private:
     void setUpLabel (juce::Label&, const juce::String& text);
     // The floor's line in the graph, in dB; -inf for none.
     float shownFloorDb() const;
+    // Under the input meter, while the trim is on or still letting go: what it applies.
+    void showTrim();
 
     TorvoAudioProcessor& audioProcessor;
     bool hostHasGivenAScale = false;
@@ -113,6 +116,11 @@ private:
     // After the graph's control, whose menu it opens.
     FloorSelector floorSelector;
     juce::Label floorLabel;
+    TrimSelector trimSelector;
+    juce::Label trimLabel;
+    juce::Label trimReadout;
+    // What the readout says, to a tenth of a decibel; NaN while it says nothing.
+    float shownTrimDb = 0.0f;
 
     friend struct EditorInspector;
 

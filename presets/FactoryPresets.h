@@ -13,18 +13,18 @@ struct FactoryPreset
 {
     const char* name;
     const char* purpose;
-    std::array<const char*, 9> values; // as host texts, in the parameters' host order
+    std::array<const char*, 10> values; // as host texts, in the parameters' host order
 };
 
 inline constexpr FactoryPreset factoryPresets[] = {
     { "Interview", "two voices at uneven distances from the microphone: lifts the far one, holds the near one",
-      { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Auto" } },
+      { "0", "12", "-30", "-24", "Hard", "Fast", "Slow", "0", "Auto", "Auto" } },
     { "Narration", "one voice whose level drifts as the speaker moves or tires",
-      { "0", "18", "-20", "-18", "Hard", "Slow", "Slow", "-4", "Auto" } },
+      { "0", "18", "-25.5", "-23.5", "Hard", "Slow", "Slow", "1.5", "Auto", "Auto" } },
     { "Voice-over", "one close voice made dense, its bursts held by the limiter",
-      { "0", "18", "-18", "-18", "Limiter", "Slow", "Slow", "-3", "Auto" } },
+      { "0", "18", "-18", "-18", "Limiter", "Slow", "Slow", "-3", "Auto", "Auto" } },
     { "Gentle", "light evening out that keeps most of the voice's dynamics and the room quiet",
-      { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Auto" } },
+      { "0", "6", "-30", "-18", "Soft", "Slow", "Slow", "0", "Auto", "Auto" } },
 };
 
 // The preset of that name in any letter case, or none.

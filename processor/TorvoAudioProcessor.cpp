@@ -20,6 +20,7 @@ TorvoAudioProcessor::TorvoAudioProcessor()
     compReleaseParam = parameters.getRawParameterValue (TorvoParameters::compRelease);
     makeupGainParam = parameters.getRawParameterValue (TorvoParameters::makeupGain);
     floorParam = parameters.getRawParameterValue (TorvoParameters::floor);
+    trimParam = parameters.getRawParameterValue (TorvoParameters::trim);
 
     // The tree copies the parameters' values in on a 10 Hz timer, for listeners of the tree;
     // nothing here listens to it (the editor listens to the parameters), and copyState(),
@@ -45,6 +46,7 @@ void TorvoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
 
     compressor.prepare (sampleRate, channels);
+    voiceTrim.prepare (sampleRate);
     inputGain.prepare (sampleRate);
     makeupGain.prepare (sampleRate);
     bypassFade.prepare (sampleRate, channels);
@@ -119,6 +121,7 @@ void TorvoAudioProcessor::setTargets (const BlockParameters& params, bool bypass
 void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const BlockParameters& params, Levels levels) noexcept
 {
     const auto publish = levels == Levels::published;
+    runTrim (buffer, params);
     inputGain.apply (buffer);
     if (publish)
         meterInput.store (blockLevelDb (buffer));
@@ -175,7 +178,8 @@ TorvoAudioProcessor::BlockParameters TorvoAudioProcessor::loadBlockParameters() 
              (int) compAttackParam->load(),
              (int) compReleaseParam->load(),
              makeupGainParam->load(),
-             floorParam->load() };
+             floorParam->load(),
+             (int) trimParam->load() };
 }
 
 // With fewer inputs than outputs, the host's extra output channels hold whatever their
@@ -194,6 +198,16 @@ void TorvoAudioProcessor::copyInputToOutputsWithoutInput (juce::AudioBuffer<floa
         else
             buffer.clear (c, 0, buffer.getNumSamples());
     }
+}
+
+// Off, the trim lets go of what it applied at its own pace, then rests untouched: the
+// signal then passes exactly as without it.
+void TorvoAudioProcessor::runTrim (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept
+{
+    const auto on = params.trim == TorvoParameters::trimAuto;
+    if (on || ! voiceTrim.isAtRest())
+        voiceTrim.process (buffer, on);
+    meterTrim.store (voiceTrim.trimDb());
 }
 
 void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept

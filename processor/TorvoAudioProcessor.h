@@ -8,6 +8,7 @@
 #include "processor/GainGlide.h"
 #include "processor/ForeignStateChildren.h"
 #include "processor/Leveller.h"
+#include "processor/VoiceTrim.h"
 
 #include <atomic>
 #include <limits>
@@ -57,6 +58,8 @@ public:
     std::atomic<float> meterOutput { -60.0f };
     // The floor the leveller holds pauses against, in dB; -inf while FLOOR is Off.
     std::atomic<float> meterFloor { -std::numeric_limits<float>::infinity() };
+    // The trim TRIM's Auto applies before the input gain, in dB; 0 while it is Off.
+    std::atomic<float> meterTrim { 0.0f };
 
 private:
     // The parameter values of one block, read once at its start.
@@ -65,6 +68,7 @@ private:
         float inputGain, lowGain, lowThreshold, compThreshold;
         int compRatio, compAttack, compRelease;
         float makeupGain, floor;
+        int trim;
     };
 
     BlockParameters loadBlockParameters() const noexcept;
@@ -74,6 +78,7 @@ private:
     enum class Levels { published, unpublished };
     void runChain (juce::AudioBuffer<float>&, const BlockParameters&, Levels) noexcept;
     void listenWhileBypassed (const juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
+    void runTrim (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     void runLeveller (juce::AudioBuffer<float>&, const BlockParameters&) noexcept;
     float runCompressor (juce::AudioBuffer<float>&) noexcept;
     void publishBypassedLevels (const juce::AudioBuffer<float>&) noexcept;
@@ -89,12 +94,14 @@ private:
     std::atomic<float>* compReleaseParam = nullptr;
     std::atomic<float>* makeupGainParam = nullptr;
     std::atomic<float>* floorParam = nullptr;
+    std::atomic<float>* trimParam = nullptr;
 
     double lastSampleRate = 44100.0;
 
     // A control moved while audio plays glides to its new value; the first block after
     // prepareToPlay starts at the values as they are.
     bool playStarting = true;
+    VoiceTrim voiceTrim;
     GainGlide inputGain, makeupGain;
     CompressorStage compressor;
     BypassFade bypassFade;

@@ -54,6 +54,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
     params.push_back (choice (compRelease, "Comp Release", { "Fast", "Slow" }));
     params.push_back (decibels (makeupGain,    "Makeup Gain",    -12.0f, 12.0f,   0.0f));
     params.push_back (floorLevel (floor, "Floor", floorOffDb, floorAutoDb));
+    params.push_back (choice (trim, "Trim", { "Off", "Auto" }));
     return { params.begin(), params.end() };
 }
 }

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The nine host-automatable parameters. The ID strings are the keys under which
+// The ten host-automatable parameters. The ID strings are the keys under which
 // hosts store automation and saved values: they must never change.
 namespace TorvoParameters
 {
@@ -15,6 +15,7 @@ namespace TorvoParameters
     inline constexpr const char* compRelease   = "COMP_RELEASE";
     inline constexpr const char* makeupGain    = "MAKEUP_GAIN";
     inline constexpr const char* floor         = "FLOOR";
+    inline constexpr const char* trim          = "TRIM";
 
     // FLOOR at its bottom end, its default, is Off; at its top end it is Auto, a floor that
     // follows the recording's own noise.
@@ -29,12 +30,17 @@ namespace TorvoParameters
     // The type of the child that holds one parameter's value.
     inline constexpr const char* valueType = "PARAM";
 
-    // In host index order. FLOOR came after the first eight were stored by hosts: it stays last.
-    inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
-                                              compRatio, compAttack, compRelease, makeupGain, floor };
+    // TRIM's choices: Off, or Auto, a trim that brings the voice's own level to the one the
+    // thresholds are set for.
+    inline constexpr int trimOff = 0, trimAuto = 1;
 
-    // FLOOR, which states saved by the first release do not hold.
-    inline bool isLaterThanFirstRelease (const juce::String& id) { return id == floor; }
+    // In host index order. FLOOR and then TRIM came after the first eight were stored by
+    // hosts: each stays where it came.
+    inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
+                                              compRatio, compAttack, compRelease, makeupGain, floor, trim };
+
+    // FLOOR and TRIM, which states saved by the first release do not hold.
+    inline bool isLaterThanFirstRelease (const juce::String& id) { return id == floor || id == trim; }
 
     juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 }

@@ -16,14 +16,15 @@ usage="usage: $0 INPUT OUTPUT [Interview|Narration|Voice-over|Gentle] [SYMBOL=VA
 input=$1
 output=$2
 
-# The factory presets' nine values by port symbol; choices by index (comp_ratio 0 Soft,
-# 1 Hard, 2 Limiter; comp_attack and comp_release 0 Fast, 1 Slow), floor -20 is Auto.
+# The factory presets' ten values by port symbol; choices by index (comp_ratio 0 Soft,
+# 1 Hard, 2 Limiter; comp_attack and comp_release 0 Fast, 1 Slow; trim 0 Off, 1 Auto),
+# floor -20 is Auto.
 case ${3:-} in
   "") preset= ;;
-  Interview) preset='input_gain=0|low_gain=12|low_threshold=-30|comp_threshold=-24|comp_ratio=1|comp_attack=0|comp_release=1|makeup_gain=0|floor=-20' ;;
-  Narration) preset='input_gain=0|low_gain=18|low_threshold=-20|comp_threshold=-18|comp_ratio=1|comp_attack=1|comp_release=1|makeup_gain=-4|floor=-20' ;;
-  Voice-over) preset='input_gain=0|low_gain=18|low_threshold=-18|comp_threshold=-18|comp_ratio=2|comp_attack=1|comp_release=1|makeup_gain=-3|floor=-20' ;;
-  Gentle) preset='input_gain=0|low_gain=6|low_threshold=-30|comp_threshold=-18|comp_ratio=0|comp_attack=1|comp_release=1|makeup_gain=0|floor=-20' ;;
+  Interview) preset='input_gain=0|low_gain=12|low_threshold=-30|comp_threshold=-24|comp_ratio=1|comp_attack=0|comp_release=1|makeup_gain=0|floor=-20|trim=1' ;;
+  Narration) preset='input_gain=0|low_gain=18|low_threshold=-25.5|comp_threshold=-23.5|comp_ratio=1|comp_attack=1|comp_release=1|makeup_gain=1.5|floor=-20|trim=1' ;;
+  Voice-over) preset='input_gain=0|low_gain=18|low_threshold=-18|comp_threshold=-18|comp_ratio=2|comp_attack=1|comp_release=1|makeup_gain=-3|floor=-20|trim=1' ;;
+  Gentle) preset='input_gain=0|low_gain=6|low_threshold=-30|comp_threshold=-18|comp_ratio=0|comp_attack=1|comp_release=1|makeup_gain=0|floor=-20|trim=1' ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 # ffmpeg sets the controls in order, so the last value given for a symbol holds.

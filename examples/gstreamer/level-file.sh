@@ -8,7 +8,7 @@
 # The elements are named after the URIs, as gst-inspect-1.0 lists them:
 # brindleplugins-com-plugins-torvo-one (stereo) and
 # brindleplugins-com-plugins-torvo-one-mono. Properties are the port symbols with '-'
-# for '_', e.g. makeup-gain=6 comp-ratio=Hard floor=Auto. GStreamer makes the enabled
+# for '_', e.g. makeup-gain=6 comp-ratio=Hard floor=Auto trim=Auto. GStreamer makes the enabled
 # port a boolean that starts false, which bypasses the plug-in: the pipeline sets it
 # true. It makes a port with named values an enumeration of those values alone, so
 # floor is Off or Auto here, not a level in dB. The output is a 32-bit float WAV.

@@ -88,7 +88,7 @@ void Lv2Instance::connect (uint32_t port, void* data) noexcept
         levelPorts[port - Lv2Ports::inputLevel] = static_cast<float*> (data);
     else if (port < Lv2Ports::audioOut (0, channels))
         inputs[port - Lv2Ports::firstAudio] = static_cast<const float*> (data);
-    else if (port < Lv2Ports::count (channels))
+    else if (port < Lv2Ports::floor (channels))
         outputs[port - Lv2Ports::audioOut (0, channels)] = static_cast<float*> (data);
 }
 

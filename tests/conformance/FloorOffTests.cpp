@@ -27,6 +27,6 @@ TEST (FloorOff, TheEditorDrawsAsTheFirstReleaseDidBesideTheFloorSelector)
     const auto expected = fingerprints::fixture (firstRelease);
     ASSERT_EQ (expected.count ("editor 1.0"), 1u);
     const auto picture = fingerprints::drawEditor (1.0f, fingerprints::keptTitle);
-    EXPECT_EQ (picture.floorSelectorArea, juce::Rectangle<float> (500.0f, 220.0f, 60.0f, 36.0f)) << "the area left out";
-    EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), expected.at ("editor 1.0"));
+    EXPECT_EQ (picture.selectorsArea, juce::Rectangle<float> (500.0f, 220.0f, 60.0f, 78.0f)) << "the area left out";
+    EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutSelectors (picture))), expected.at ("editor 1.0"));
 }

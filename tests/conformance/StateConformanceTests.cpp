@@ -25,7 +25,7 @@ void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
 TEST (Conformance, EveryParameterIsRestoredWithinItsStep)
 {
     // 0.1 dB over each float range, one choice of each choice list.
-    const float normalisedSteps[] = { 0.1f / 24.0f, 0.1f / 18.0f, 0.1f / 36.0f, 0.1f / 48.0f, 0.5f, 1.0f, 1.0f, 0.1f / 24.0f, 0.1f / 60.0f };
+    const float normalisedSteps[] = { 0.1f / 24.0f, 0.1f / 18.0f, 0.1f / 36.0f, 0.1f / 48.0f, 0.5f, 1.0f, 1.0f, 0.1f / 24.0f, 0.1f / 60.0f, 1.0f };
     constexpr int parameterCount = (int) std::size (normalisedSteps);
 
     auto plugin = loadHostedPlugin();

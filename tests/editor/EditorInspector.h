@@ -14,6 +14,8 @@ struct EditorInspector
 
     static FloorControl& floorControl (TorvoAudioProcessorEditor& e) { return e.floorControl; }
     static FloorSelector& floorSelector (TorvoAudioProcessorEditor& e) { return e.floorSelector; }
+    static TrimSelector& trimSelector (TorvoAudioProcessorEditor& e) { return e.trimSelector; }
+    static juce::Label& trimReadout (TorvoAudioProcessorEditor& e) { return e.trimReadout; }
 
     static FlatLevelMeter& meter (TorvoAudioProcessorEditor& e, int which)
     {

@@ -183,7 +183,7 @@ TEST (EditorScale, PicturesAtEachScaleAreTheKeptOnesBesideTheFloorSelector)
 
         const auto key = std::string ("editor ") + scale;
         ASSERT_EQ (kept.count (key), 1u) << key;
-        EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutFloorSelector (picture))), kept.at (key)) << key;
+        EXPECT_EQ (fingerprints::hex (fingerprints::hash (fingerprints::withoutSelectors (picture))), kept.at (key)) << key;
     }
 }
 

@@ -81,11 +81,13 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
         { 10, 570, 780, 24 },                          // title
         { 54, 318, 692, 244 },                         // the floor's control, over the graph
         { 500, 232, 60, 24 },   { 500, 220, 60, 12 },  // the floor's selector, caption
+        { 500, 274, 60, 24 },   { 500, 262, 60, 12 },  // the trim's selector, caption
+        { 20, 302, 120, 14 },                          // the trim applied, under the input meter
     };
 
     const auto& children = editor->getChildren();
-    ASSERT_EQ (children.size(), 24);
-    for (int i = 0; i < 24; ++i)
+    ASSERT_EQ (children.size(), (int) std::size (expected));
+    for (int i = 0; i < children.size(); ++i)
     {
         EXPECT_EQ (children[i]->getBounds(), expected[i]) << "child " << i;
         for (int j = 0; j < i; ++j)
@@ -96,13 +98,16 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (dynamic_cast<juce::Label*> (children[2 * i + 1])->getText(), captions[i]);
     EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.3.0");
-    // The floor's caption looks as the switches' do.
-    auto& floorCaption = dynamic_cast<juce::Label&> (*children[23]);
+    // The floor's and the trim's captions look as the switches' do.
     auto& releaseCaption = dynamic_cast<juce::Label&> (*children[13]);
-    EXPECT_EQ (floorCaption.getText(), "Floor");
-    EXPECT_EQ (floorCaption.getFont(), releaseCaption.getFont());
-    EXPECT_EQ (floorCaption.findColour (juce::Label::textColourId), releaseCaption.findColour (juce::Label::textColourId));
-    EXPECT_EQ (floorCaption.getJustificationType(), releaseCaption.getJustificationType());
+    for (const auto& [child, text] : { std::pair { 23, "Floor" }, std::pair { 25, "Trim" } })
+    {
+        auto& caption = dynamic_cast<juce::Label&> (*children[child]);
+        EXPECT_EQ (caption.getText(), text);
+        EXPECT_EQ (caption.getFont(), releaseCaption.getFont());
+        EXPECT_EQ (caption.findColour (juce::Label::textColourId), releaseCaption.findColour (juce::Label::textColourId));
+        EXPECT_EQ (caption.getJustificationType(), releaseCaption.getJustificationType());
+    }
 }
 
 TEST_F (EditorFixture, EveryControlIsBoundToItsParameter)

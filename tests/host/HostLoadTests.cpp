@@ -15,28 +15,28 @@ TEST (HostLoad, DescriptionNamesTheProductVendorVersionAndCategory)
     EXPECT_EQ (d.numOutputChannels, 2);
 }
 
-TEST (HostLoad, OffersNineParametersThenBypass)
+TEST (HostLoad, OffersTenParametersThenBypass)
 {
     auto plugin = loadHostedPlugin();
     ASSERT_NE (plugin, nullptr);
 
     const char* names[] = { "Input Gain", "Low Gain", "Low Threshold", "Comp Threshold", "Comp Ratio",
-                            "Comp Attack", "Comp Release", "Makeup Gain", "Floor", "Bypass" };
-    const char* texts[] = { "0.0", "6.0", "-24.0", "0.0", "Soft", "Fast", "Fast", "0.0", "Off" };
+                            "Comp Attack", "Comp Release", "Makeup Gain", "Floor", "Trim", "Bypass" };
+    const char* texts[] = { "0.0", "6.0", "-24.0", "0.0", "Soft", "Fast", "Fast", "0.0", "Off", "Off" };
 
     const auto& params = plugin->getParameters();
-    ASSERT_EQ (params.size(), 10);
+    ASSERT_EQ (params.size(), 11);
 
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (params[i]->getName (100), names[i]);
-        if (i < 9)
+        if (i < 10)
         {
             EXPECT_EQ (params[i]->getCurrentValueAsText(), texts[i]);
         }
     }
-    EXPECT_EQ (plugin->getBypassParameter(), params[9]);
+    EXPECT_EQ (plugin->getBypassParameter(), params[10]);
 }
 
 TEST (HostLoad, TwoStereoBusesAndNoMidi)

@@ -89,8 +89,8 @@ struct Control
     std::map<float, std::string> points;  // scale points; a choice's are its labels at 0, 1, 2 ...
 };
 
-// The eight parameters, in the processor's order, the enabled switch, then Floor, whose port
-// follows the audio.
+// The eight parameters, in the processor's order, the enabled switch, then Floor and Trim,
+// whose ports follow the audio.
 const Control inputControls[] = {
     { "input_gain", "Input Gain", -12.0f, 12.0f, 0.0f, true, {} },
     { "low_gain", "Low Gain", 0.0f, 18.0f, 6.0f, true, {} },
@@ -102,8 +102,11 @@ const Control inputControls[] = {
     { "makeup_gain", "Makeup Gain", -12.0f, 12.0f, 0.0f, true, {} },
     { "enabled", "Enabled", 0.0f, 1.0f, 1.0f, false, {} },
     { "floor", "Floor", -80.0f, -20.0f, -80.0f, true, { { -80.0f, "Off" }, { -20.0f, "Auto" } } },
+    { "trim", "Trim", 0.0f, 1.0f, 0.0f, false, { { 0.0f, "Off" }, { 1.0f, "Auto" } } },
 };
-constexpr uint32_t enabledRow = 8, floorRow = 9;
+constexpr uint32_t enabledRow = 8, floorRow = 9, trimRow = 10;
+// The level outputs follow the enabled switch.
+constexpr uint32_t firstLevelPort = 9;
 
 const char* const levelSymbols[] = { "input_level", "leveller_boost", "gain_reduction", "output_level" };
 }
@@ -119,9 +122,9 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
         ASSERT_NE (world.plugin, nullptr);
         const auto* plugin = world.plugin;
         const auto channels = std::string (uri) == torvoLv2Uri ? 2u : 1u;
-        const auto controlCount = (uint32_t) (floorRow + std::size (levelSymbols));
+        const auto controlCount = (uint32_t) (firstLevelPort + std::size (levelSymbols));
         const auto floorIndex = controlCount + 2 * channels;
-        ASSERT_EQ (lilv_plugin_get_num_ports (plugin), floorIndex + 1);
+        ASSERT_EQ (lilv_plugin_get_num_ports (plugin), floorIndex + 2);
 
         const auto is = [&] (const LilvPort* port, const char* kind) { return lilv_port_is_a (plugin, port, world.uri (kind)); };
         const auto symbolAt = [&] (uint32_t index)
@@ -133,7 +136,7 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
         {
             const auto& c = inputControls[row];
             SCOPED_TRACE (c.symbol);
-            const auto index = row == floorRow ? floorIndex : row;
+            const auto index = row == floorRow ? floorIndex : row == trimRow ? floorIndex + 1 : row;
             const auto* port = lilv_plugin_get_port_by_index (plugin, index);
             EXPECT_EQ (symbolAt (index), c.symbol);
             EXPECT_TRUE (is (port, LV2_CORE__InputPort) && is (port, LV2_CORE__ControlPort));
@@ -181,7 +184,7 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
 
         for (uint32_t i = 0; i < std::size (levelSymbols); ++i)
         {
-            const auto index = floorRow + i;
+            const auto index = firstLevelPort + i;
             const auto* port = lilv_plugin_get_port_by_index (plugin, index);
             EXPECT_EQ (symbolAt (index), levelSymbols[i]);
             EXPECT_TRUE (is (port, LV2_CORE__OutputPort) && is (port, LV2_CORE__ControlPort)) << levelSymbols[i];
@@ -193,7 +196,7 @@ TEST_F (Lv2Bundle, ControlPortsForEveryParameterAndLevelThenTheAudioInMonoAndSte
 
         // The reduction as a positive amount: a generic meter is empty at rest.
         LilvNode *minimum = nullptr, *maximum = nullptr;
-        lilv_port_get_range (plugin, lilv_plugin_get_port_by_index (plugin, floorRow + 2), nullptr, &minimum, &maximum);
+        lilv_port_get_range (plugin, lilv_plugin_get_port_by_index (plugin, firstLevelPort + 2), nullptr, &minimum, &maximum);
         EXPECT_EQ (lilv_node_as_float (minimum), 0.0f);
         EXPECT_EQ (lilv_node_as_float (maximum), 18.0f);
         lilv_node_free (minimum);
@@ -218,7 +221,8 @@ TEST_F (Lv2Bundle, TheParameterPortsAreTheProcessorsParameters)
     TorvoAudioProcessor processor;
     for (size_t i = 0; i < std::size (TorvoParameters::allIds); ++i)
     {
-        const auto& c = inputControls[i < enabledRow ? i : floorRow];
+        // The enabled switch's row is no parameter's.
+        const auto& c = inputControls[i < enabledRow ? i : i + 1];
         auto* parameter = processor.parameters.getParameter (TorvoParameters::allIds[i]);
         ASSERT_NE (parameter, nullptr);
         SCOPED_TRACE (c.symbol);

@@ -31,7 +31,7 @@ const Setting changedSettings[] = {
     { "low_threshold", "-30.0", -30.0f },   { "comp_threshold", "-20.0", -20.0f },
     { "comp_ratio", "Hard", 1.0f },         { "comp_attack", "Slow", 1.0f },
     { "comp_release", "Slow", 1.0f },       { "makeup_gain", "-2.0", -2.0f },
-    { "floor", "-50.0", -50.0f },
+    { "floor", "-50.0", -50.0f },           { "trim", "Auto", 1.0f },
 };
 // The settings a project of 1.2.0 can hold: all but the floor.
 constexpr size_t firstReleaseSettings = 8;
@@ -302,8 +302,9 @@ TEST_F (Lv2Processing, WhatTheHostSetLastRunsInEveryOrderOfPortsAndState)
         { "input_gain", "", -3.5f },    { "low_gain", "", 18.0f },   { "low_threshold", "", -20.0f },
         { "comp_threshold", "", -18.0f }, { "comp_ratio", "", 2.0f }, { "comp_attack", "", 0.0f },
         { "comp_release", "", 0.0f },   { "makeup_gain", "", 6.0f }, { "floor", "", TorvoParameters::floorAutoDb },
+        { "trim", "", 0.0f },
     };
-    const auto set = [] (Lv2Instance& instance, const Setting (&settings)[9])
+    const auto set = [] (Lv2Instance& instance, const Setting (&settings)[10])
     {
         for (const auto& setting : settings)
             instance.setControl (setting.symbol, setting.value);

@@ -34,10 +34,11 @@ TEST_F (GstreamerPipelineTest, ElementsRenderAsTheRendererOnceEnabled)
     const Case cases[] {
         { "mono", 1, {}, {} },
         { "stereo", 2, { "makeup-gain=6", "floor=Auto" }, { "--set", "MAKEUP_GAIN=6", "--set", "FLOOR=Auto" } },
-        { "mono", 1, { "low-gain=12", "low-threshold=-30", "comp-threshold=-24", "comp-ratio=Hard", "comp-release=Slow", "floor=Auto" },
+        { "mono", 1, { "low-gain=12", "low-threshold=-30", "comp-threshold=-24", "comp-ratio=Hard", "comp-release=Slow", "floor=Auto",
+                     "trim=Auto" },
           { "--preset", "Interview" } },
         { "stereo", 2, { "low-gain=18", "low-threshold=-18", "comp-threshold=-18", "comp-ratio=Limiter", "comp-attack=Slow",
-                         "comp-release=Slow", "makeup-gain=-3", "floor=Auto" },
+                         "comp-release=Slow", "makeup-gain=-3", "floor=Auto", "trim=Auto" },
           { "--preset", "Voice-over" } },
     };
     for (const auto& c : cases)

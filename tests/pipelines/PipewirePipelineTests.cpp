@@ -96,6 +96,7 @@ TEST_F (PipelineTest, PipewireLoadsBothMicrophonesAndPwCliChangesTheirControls)
         ASSERT_EQ (before.exitCode, 0) << before.err;
         EXPECT_EQ (controlValue (before.out, "torvo:low_gain"), "Float 12.000000") << "the configuration's value";
         EXPECT_EQ (controlValue (before.out, "torvo:enabled"), "Float 1.000000") << "the port's own default";
+        EXPECT_EQ (controlValue (before.out, "torvo:trim"), "Float 1.000000") << "the configuration's value";
 
         const auto set = runProgram ({ "pw-cli", "set-param", capture, "Props",
                                        "{ params = [ \"torvo:makeup_gain\" 6.0 \"torvo:floor\" -40.0 ] }" });

@@ -28,16 +28,18 @@ const ParameterRow rows[] = {
     { "COMP_RELEASE",   "Comp Release",     0.0f, 1.0f,   0.0f,   "Fast" },
     { "MAKEUP_GAIN",    "Makeup Gain",    -12.0f, 12.0f,  0.0f,   "0.0" },
     { "FLOOR",          "Floor",          -80.0f, -20.0f, -80.0f, "Off" },
+    { "TRIM",           "Trim",             0.0f, 1.0f,   0.0f,   "Off" },
 };
 }
 
-TEST (Parameters, NineInHostOrderWithNamesRangesDefaultsAndTexts)
+TEST (Parameters, TenInHostOrderWithNamesRangesDefaultsAndTexts)
 {
     TorvoAudioProcessor p;
     const auto& params = p.getParameters();
-    ASSERT_EQ (params.size(), 9);
+    ASSERT_EQ (params.size(), (int) std::size (rows));
+    ASSERT_EQ (std::size (rows), std::size (TorvoParameters::allIds));
 
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < params.size(); ++i)
     {
         SCOPED_TRACE (rows[i].id);
         auto* prm = dynamic_cast<juce::RangedAudioParameter*> (params[i]);

@@ -65,6 +65,7 @@ void setAllAwayFromDefaults (TorvoAudioProcessor& p)
     setPlain (p, "COMP_RELEASE", 1.0f);
     setPlain (p, "MAKEUP_GAIN", -4.0f);
     setPlain (p, "FLOOR", -45.5f);
+    setPlain (p, "TRIM", 1.0f);
 }
 }
 
@@ -98,6 +99,7 @@ TEST (State, FreshTreeListsEveryParameterSortedById)
                R"(<PARAM id="FLOOR" value="-80.0"/>)"
                R"(<PARAM id="INPUT_GAIN" value="0.0"/><PARAM id="LOW_GAIN" value="6.0"/>)"
                R"(<PARAM id="LOW_THRESHOLD" value="-24.0"/><PARAM id="MAKEUP_GAIN" value="0.0"/>)"
+               R"(<PARAM id="TRIM" value="0.0"/>)"
                R"(</PARAMS>)");
 }
 
@@ -339,24 +341,27 @@ TEST (State, WhatARestoreAcceptsSavesToABlockThatRestoresToTheSameValues)
 }
 
 // A block saved by version 1.2.0. A change of the saved format breaks this test: the only
-// change since is FLOOR's child, in its sorted place.
-TEST (State, FirstReleaseBlockStillRestoresWithFloorOffAndIsWrittenWithFloorAdded)
+// changes since are FLOOR's and TRIM's children, in their sorted places.
+TEST (State, FirstReleaseBlockStillRestoresWithFloorAndTrimOffAndIsWrittenWithThemAdded)
 {
     juce::MemoryBlock fixture;
     ASSERT_TRUE (juce::File (TORVO_FIXTURES_DIR).getChildFile ("state-1.2.0.bin").loadFileAsData (fixture));
 
     TorvoAudioProcessor p;
     setPlain (p, "FLOOR", -20.0f);
+    setPlain (p, "TRIM", 1.0f);
     restore (p, fixture);
-    EXPECT_EQ (plainValues (p), (std::vector<float> { 3.5f, 12.0f, -30.5f, -18.0f, 2.0f, 1.0f, 1.0f, -4.0f, -80.0f }));
+    EXPECT_EQ (plainValues (p), (std::vector<float> { 3.5f, 12.0f, -30.5f, -18.0f, 2.0f, 1.0f, 1.0f, -4.0f, -80.0f, 0.0f }));
 
     TorvoAudioProcessor fresh;
     setAllAwayFromDefaults (fresh);
     const auto firstReleaseText = textOf (fixture);
     const auto floorAt = firstReleaseText.indexOf (R"(<PARAM id="INPUT_GAIN")");
+    const auto trimAt = firstReleaseText.indexOf ("</PARAMS>");
     ASSERT_GT (floorAt, 0);
     EXPECT_EQ (save (fresh), envelope (firstReleaseText.substring (0, floorAt) + R"(<PARAM id="FLOOR" value="-45.5"/>)"
-                                       + firstReleaseText.substring (floorAt)));
+                                       + firstReleaseText.substring (floorAt, trimAt) + R"(<PARAM id="TRIM" value="1.0"/>)"
+                                       + firstReleaseText.substring (trimAt)));
 }
 
 // Version 1.2.0 hands the block to its parameter tree, which takes the children whose ids

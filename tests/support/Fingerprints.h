@@ -84,12 +84,12 @@ inline constexpr const char* keptTitle = "Torvo - One, By Brindle Plugins - V1.2
 
 // The editor's picture at a scale, after 300 ticks of its timer with levels that move as a
 // voice's would and thresholds away from their defaults, with the title given if any; and
-// where, in the picture's pixels, it shows the floor's selector and its caption, which came
-// after the kept pictures.
+// where, in the picture's pixels, it shows the floor's and the trim's selectors and their
+// captions, which came after the kept pictures.
 struct EditorPicture
 {
     juce::Image image;
-    juce::Rectangle<float> floorSelectorArea;
+    juce::Rectangle<float> selectorsArea;
 };
 
 inline EditorPicture drawEditor (float scale, const juce::String& title = {})
@@ -110,17 +110,18 @@ inline EditorPicture drawEditor (float scale, const juce::String& title = {})
         torvoEditor.timerCallback();
     }
 
-    juce::Rectangle<int> floorSelectorArea;
+    juce::Rectangle<int> selectorsArea;
     for (auto* child : e->getChildren())
     {
         auto* caption = dynamic_cast<juce::Label*> (child);
         if (caption != nullptr && title.isNotEmpty() && caption->getText().startsWith ("Torvo - One"))
             caption->setText (title, juce::dontSendNotification);
-        if (dynamic_cast<FloorSelector*> (child) != nullptr || (caption != nullptr && caption->getText() == "Floor"))
-            floorSelectorArea = floorSelectorArea.getUnion (child->getBounds());
+        if (dynamic_cast<FloorSelector*> (child) != nullptr || dynamic_cast<TrimSelector*> (child) != nullptr
+            || (caption != nullptr && (caption->getText() == "Floor" || caption->getText() == "Trim")))
+            selectorsArea = selectorsArea.getUnion (child->getBounds());
     }
 
-    return { e->createComponentSnapshot (e->getLocalBounds(), true, scale), floorSelectorArea.toFloat() * scale };
+    return { e->createComponentSnapshot (e->getLocalBounds(), true, scale), selectorsArea.toFloat() * scale };
 }
 
 inline juce::Image editorPicture (float scale)
@@ -128,16 +129,16 @@ inline juce::Image editorPicture (float scale)
     return drawEditor (scale).image;
 }
 
-// A copy of the editor's picture with the floor's selector and caption covered by the
+// A copy of the editor's picture with the selectors and their captions covered by the
 // editor's black, which was all there was there before they came: so a kept picture from
 // before them holds every other pixel to what it was. The area lies on whole pixels at the
 // scales kept.
-inline juce::Image withoutFloorSelector (const EditorPicture& picture)
+inline juce::Image withoutSelectors (const EditorPicture& picture)
 {
     auto image = picture.image.createCopy();
     juce::Graphics g (image);
     g.setColour (juce::Colours::black);
-    g.fillRect (picture.floorSelectorArea);
+    g.fillRect (picture.selectorsArea);
     return image;
 }
 

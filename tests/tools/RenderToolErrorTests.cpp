@@ -51,7 +51,7 @@ TEST_F (RenderToolTest, BadInputGivesOneLineAndItsExitCodeAndLeavesTheOutputAlon
           "input " + path ("pipe.wav") + ": a pipe or a device; the tool reads files it can seek in, so save the audio to a file first", 2 },
         { voice.getFullPathName(), { "--set", "LOUDNESS=3" }, output.getFullPathName(),
           "unknown parameter 'LOUDNESS'; known: INPUT_GAIN, LOW_GAIN, LOW_THRESHOLD, COMP_THRESHOLD, "
-          "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN, FLOOR", 2 },
+          "COMP_RATIO, COMP_ATTACK, COMP_RELEASE, MAKEUP_GAIN, FLOOR, TRIM", 2 },
         { voice.getFullPathName(), { "--set", "FLOOR=quiet" }, output.getFullPathName(),
           "FLOOR needs Off, Auto, or a number, not 'quiet'", 2 },
         { voice.getFullPathName(), { "--set", "FLOOR=-95" }, output.getFullPathName(),

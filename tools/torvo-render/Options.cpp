@@ -234,7 +234,9 @@ Options:
                            COMP_THRESHOLD -48..0, MAKEUP_GAIN -12..12 (dB, plain
                            decimal numbers); COMP_RATIO Soft|Hard|Limiter,
                            COMP_ATTACK Fast|Slow, COMP_RELEASE Fast|Slow;
-                           FLOOR Off|Auto or -79.9..-20.1 (dB)
+                           FLOOR Off|Auto or -79.9..-20.1 (dB); TRIM Off|Auto (Auto
+                           brings the voice's own level to the one the thresholds
+                           are set for, so that a setting works at any recording level)
   --load-state FILE      start from a state saved with --save-state or a .vstpreset of
                            Torvo-One (--preset and --set still apply); a value in it
                            out of range or not a number is named, with what was taken
