@@ -32,8 +32,9 @@ constexpr float learningStepDb = 1.5f, followingStepDb = 0.005f, lettingGoStepDb
 
 void VoiceTrim::prepare (double sampleRate) noexcept
 {
-    filter = VoiceBandFilter::forRate (sampleRate);
-    stretchLength = juce::jmax (1, (int) std::lround (sampleRate * stretchSeconds));
+    filter = VoiceBandFilter::forRate (sampleRate / 2.0);
+    // Whole pairs of samples.
+    stretchLength = 2 * juce::jmax (1, (int) std::lround (sampleRate * stretchSeconds / 2.0));
     forget();
     currentDb = 0.0f;
     fromFactor = toFactor = 1.0f;
@@ -44,6 +45,7 @@ void VoiceTrim::forget() noexcept
     band = {};
     stretchFill = 0;
     stretchSum = 0.0f;
+    heldSample = 0.0f;
     room = {};
     smoothedPower = notYetHeard;
     voicePower = 0.0;
@@ -69,26 +71,27 @@ void VoiceTrim::process (juce::AudioBuffer<float>& buffer, bool following) noexc
     }
 }
 
-// The voice's band of the channels' mean, as a mean square over the stretch.
+// The voice's band of the channels' mean, as a mean square over the stretch, at half the
+// rate: each pair of samples, from an even place in the stretch on, is taken as their
+// mean. Half the filter's steps, each of which waits for the one before, and no less a
+// measure of a band that ends far below a quarter of the rate.
 void VoiceTrim::detect (const float* left, const float* right, int numSamples) noexcept
 {
+    const auto mid = [left, right] (int i) { return right == nullptr ? left[i] : 0.5f * (left[i] + right[i]); };
     auto sum = stretchSum;
-    if (right == nullptr)
+    const auto take = [this, &sum] (float pairMean)
     {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto y = band.process (filter, left[i]);
-            sum += y * y;
-        }
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto y = band.process (filter, 0.5f * (left[i] + right[i]));
-            sum += y * y;
-        }
-    }
+        const auto y = band.process (filter, pairMean);
+        sum += y * y;
+    };
+
+    int i = 0;
+    if (stretchFill % 2 == 1 && numSamples > 0)
+        take (0.5f * (heldSample + mid (i++)));
+    for (; i + 1 < numSamples; i += 2)
+        take (0.5f * (mid (i) + mid (i + 1)));
+    if (i < numSamples)
+        heldSample = mid (i);
     stretchSum = sum;
 }
 
@@ -107,7 +110,7 @@ void VoiceTrim::applyRamp (juce::AudioBuffer<float>& buffer, int start, int numS
 
 void VoiceTrim::endStretch (bool following) noexcept
 {
-    const auto power = stretchSum * filter.powerGain / (float) stretchLength;
+    const auto power = stretchSum * filter.powerGain / (float) (stretchLength / 2);
     stretchSum = 0.0f;
     stretchFill = 0;
     band.clearDecayed();
@@ -147,6 +150,9 @@ bool VoiceTrim::isVoice (float power) noexcept
         return false;
     }
     smoothedPower = smoothedPower < 0.0f ? power : smoothedPower + smoothing * (power - smoothedPower);
+    // Left alone in silence it would decay into subnormal numbers.
+    if (smoothedPower < 1.0e-30f)
+        smoothedPower = 0.0f;
     room.add (smoothedPower, roomStretchesPerSecond);
     const auto gate = juce::jmax (quietest, room.power() * aboveTheRoom);
     return power > gate && smoothedPower > gate;

@@ -46,6 +46,7 @@ private:
     VoiceBandState band;
     int stretchLength = 480, stretchFill = 0;
     float stretchSum = 0.0f;
+    float heldSample = 0.0f; // the first of a pair that a block's end cut
 
     // Starts at the first stretch's, so that the room is not taken from a rise out of nothing.
     static constexpr float notYetHeard = -1.0f;

@@ -180,11 +180,11 @@ struct Lv2Ui : ::testing::Test
 TEST_F (Lv2Ui, OpensInTheHostsWindowAndTellsTheHostItsValuesOnce)
 {
     openUi();
-    ASSERT_EQ (writes.size(), 9u);
-    // The eight parameters at their own ports, Floor at its port after the stereo audio.
-    const uint32_t ports[] = { 0, 1, 2, 3, 4, 5, 6, 7, 17 };
-    const float defaults[] = { 0.0f, 6.0f, -24.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -80.0f };
-    for (size_t i = 0; i < 9; ++i)
+    ASSERT_EQ (writes.size(), 10u);
+    // The eight parameters at their own ports, Floor and Trim at theirs after the stereo audio.
+    const uint32_t ports[] = { 0, 1, 2, 3, 4, 5, 6, 7, 17, 18 };
+    const float defaults[] = { 0.0f, 6.0f, -24.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -80.0f, 0.0f };
+    for (size_t i = 0; i < std::size (ports); ++i)
     {
         EXPECT_EQ (writes[i].port, ports[i]);
         EXPECT_EQ (writes[i].value, defaults[i]);
