@@ -28,7 +28,7 @@ void FloorSelector::show (float db)
 
 void FloorSelector::paint (juce::Graphics& g)
 {
-    selector_box::paint (g, shown, isOn, true);
+    selector_box::paint (g, shown, isOn, selector_box::Click::opensAMenu);
 }
 
 void FloorSelector::mouseDown (const juce::MouseEvent&)

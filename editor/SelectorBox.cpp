@@ -10,8 +10,9 @@ const juce::Colour outlineOn = juce::Colour (0xff6aa0e0).withAlpha (0.7f);
 const juce::Colour outlineOff { 0xff445566 };
 }
 
-void selector_box::paint (juce::Graphics& g, const juce::String& text, bool isOn, bool opensAMenu)
+void selector_box::paint (juce::Graphics& g, const juce::String& text, bool isOn, Click click)
 {
+    const auto opensAMenu = click == Click::opensAMenu;
     g.setColour (boxFill);
     g.fillRoundedRectangle (area, 3.0f);
     g.setColour (isOn ? outlineOn : outlineOff);

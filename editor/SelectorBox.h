@@ -11,5 +11,7 @@ namespace selector_box
     inline const juce::Rectangle<float> area { 0.5f, 2.5f, 59.0f, 19.0f };
     inline constexpr float arrowWidth = 10.0f;
 
-    void paint (juce::Graphics&, const juce::String& text, bool isOn, bool opensAMenu);
+    enum class Click { opensAMenu, toggles };
+
+    void paint (juce::Graphics&, const juce::String& text, bool isOn, Click);
 }

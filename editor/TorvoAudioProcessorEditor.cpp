@@ -5,7 +5,6 @@
 #include "skins/TorvoFont.h"
 
 #include <BinaryData.h>
-#include <limits>
 #include <BinaryData2x.h>
 
 namespace
@@ -63,7 +62,6 @@ TorvoAudioProcessorEditor::TorvoAudioProcessorEditor (TorvoAudioProcessor& p)
     setUpLabel (trimLabel, "Trim");
     setUpLabel (trimReadout, {});
     trimReadout.setFont (regularFont (11.0f));
-    shownTrimDb = std::numeric_limits<float>::quiet_NaN();
     showTrim();
 
     startTimer (33);

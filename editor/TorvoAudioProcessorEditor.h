@@ -10,6 +10,7 @@
 #include "skins/KnobLookAndFeel.h"
 #include "skins/ToggleLookAndFeel.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -120,7 +121,7 @@ private:
     juce::Label trimLabel;
     juce::Label trimReadout;
     // What the readout says, to a tenth of a decibel; NaN while it says nothing.
-    float shownTrimDb = 0.0f;
+    float shownTrimDb = std::numeric_limits<float>::quiet_NaN();
 
     friend struct EditorInspector;
 

@@ -21,7 +21,7 @@ void TrimSelector::show (float choice)
 
 void TrimSelector::paint (juce::Graphics& g)
 {
-    selector_box::paint (g, shown, isOn, false);
+    selector_box::paint (g, shown, isOn, selector_box::Click::toggles);
 }
 
 void TrimSelector::mouseDown (const juce::MouseEvent&)

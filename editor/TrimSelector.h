@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// TRIM beside the floor's selector, in the same box: "Off" or "Auto", which a click turns
-// to the other. The box is outlined in the editor's blue while the trim is on.
+// TRIM below the floor's selector, in the same kind of box: "Off" or "Auto", which a click
+// turns to the other. The box is outlined in the editor's blue while the trim is on.
 class TrimSelector final : public juce::Component
 {
 public:

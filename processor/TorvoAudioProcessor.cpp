@@ -95,6 +95,13 @@ void TorvoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypass
     runChain (processed, params, Levels::published);
     bypassFade.mix (buffer, fading);
     meterOutput.store (blockLevelDb (buffer));
+
+    // Going to bypass, the chain hears the rest of the block too, so that where it comes
+    // back does not depend on where the host's blocks end.
+    if (! bypassFade.endsProcessing() && fading < buffer.getNumSamples())
+        listenWhileBypassed (juce::AudioBuffer<float> (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), fading,
+                                                       buffer.getNumSamples() - fading),
+                             params);
 }
 
 void TorvoAudioProcessor::setTargets (const BlockParameters& params, bool bypassed) noexcept
@@ -122,6 +129,8 @@ void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bloc
 {
     const auto publish = levels == Levels::published;
     runTrim (buffer, params);
+    if (publish)
+        meterTrim.store (voiceTrim.trimDb());
     inputGain.apply (buffer);
     if (publish)
         meterInput.store (blockLevelDb (buffer));
@@ -130,9 +139,10 @@ void TorvoAudioProcessor::runChain (juce::AudioBuffer<float>& buffer, const Bloc
     if (publish)
         meterLeveller.store (leveller.gainDb);
 
-    const auto reductionDb = runCompressor (buffer);
     if (publish)
-        meterCompressor.store (reductionDb);
+        meterCompressor.store (runCompressor (buffer));
+    else
+        compressor.process (buffer);
 
     makeupGain.apply (buffer);
     if (publish)
@@ -162,6 +172,7 @@ void TorvoAudioProcessor::listenWhileBypassed (const juce::AudioBuffer<float>& b
 void TorvoAudioProcessor::publishBypassedLevels (const juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto level = blockLevelDb (buffer);
+    meterTrim.store (0.0f);
     meterInput.store (level);
     meterLeveller.store (0.0f);
     meterCompressor.store (0.0f);
@@ -207,7 +218,6 @@ void TorvoAudioProcessor::runTrim (juce::AudioBuffer<float>& buffer, const Block
     const auto on = params.trim == TorvoParameters::trimAuto;
     if (on || ! voiceTrim.isAtRest())
         voiceTrim.process (buffer, on);
-    meterTrim.store (voiceTrim.trimDb());
 }
 
 void TorvoAudioProcessor::runLeveller (juce::AudioBuffer<float>& buffer, const BlockParameters& params) noexcept

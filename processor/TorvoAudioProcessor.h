@@ -58,7 +58,8 @@ public:
     std::atomic<float> meterOutput { -60.0f };
     // The floor the leveller holds pauses against, in dB; -inf while FLOOR is Off.
     std::atomic<float> meterFloor { -std::numeric_limits<float>::infinity() };
-    // The trim TRIM's Auto applies before the input gain, in dB; 0 while it is Off.
+    // The trim TRIM's Auto applies before the input gain, in dB: 0 while it is Off and has
+    // let go, and while bypassed.
     std::atomic<float> meterTrim { 0.0f };
 
 private:

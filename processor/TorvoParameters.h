@@ -39,8 +39,9 @@ namespace TorvoParameters
     inline constexpr const char* allIds[] = { inputGain, lowGain, lowThreshold, compThreshold,
                                               compRatio, compAttack, compRelease, makeupGain, floor, trim };
 
-    // FLOOR and TRIM, which states saved by the first release do not hold.
-    inline bool isLaterThanFirstRelease (const juce::String& id) { return id == floor || id == trim; }
+    // How many of allIds, from the first, each earlier release saved: 1.2.0 the first
+    // eight, 1.3.0 FLOOR too. A whole state of such a release holds exactly those.
+    inline constexpr int countsSavedByEarlierReleases[] = { 8, 9 };
 
     juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
 }

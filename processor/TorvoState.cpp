@@ -3,6 +3,7 @@
 #include "processor/TorvoParameters.h"
 
 #include <cmath>
+#include <iterator>
 #include <set>
 
 namespace
@@ -27,13 +28,21 @@ juce::ValueTree parameterValuesOnly (const juce::ValueTree& state, juce::AudioPr
     return values;
 }
 
-// Every parameter of the first release, and none that came later: a state that release saved.
-bool isWholeFirstReleaseState (const juce::ValueTree& state)
+// How many of the parameters, from the first, an earlier release saved, when the state holds
+// exactly those, every one of them and none that came later: a whole state of that release.
+// Otherwise all of them.
+int parametersOfTheReleaseThatSaved (const juce::ValueTree& state)
 {
-    for (const auto* id : TorvoParameters::allIds)
-        if (state.getChildWithProperty ("id", id).isValid() == TorvoParameters::isLaterThanFirstRelease (id))
-            return false;
-    return true;
+    const auto total = (int) std::size (TorvoParameters::allIds);
+    for (const auto count : TorvoParameters::countsSavedByEarlierReleases)
+    {
+        auto whole = true;
+        for (int i = 0; i < total && whole; ++i)
+            whole = state.getChildWithProperty ("id", TorvoParameters::allIds[i]).isValid() == (i < count);
+        if (whole)
+            return count;
+    }
+    return total;
 }
 
 // A parameter named more than once is taken at its last value, as a later line of a
@@ -94,17 +103,16 @@ void TorvoAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     keepTheLastOfEachParameter (restored, parameters);
 
     // A parameter the saved state does not mention keeps its current value, but for one
-    // that came after the first release in a whole state of that release: that was made
-    // without it, so it opens at its default, which sounds as that release did.
+    // that came after the release whose whole state this is: that was made without it, so
+    // it opens at its default, which sounds as that release did.
     // Left alone, the tree would re-read its default when it appends the missing child.
-    const auto fromFirstRelease = isWholeFirstReleaseState (restored);
-    for (auto* param : getParameters())
+    const auto savedByRelease = parametersOfTheReleaseThatSaved (restored);
+    for (int i = 0; i < getParameters().size(); ++i)
     {
-        const auto& ranged = *static_cast<juce::RangedAudioParameter*> (param);
+        const auto& ranged = *static_cast<juce::RangedAudioParameter*> (getParameters()[i]);
         const auto& id = ranged.paramID;
-        const auto value = fromFirstRelease && TorvoParameters::isLaterThanFirstRelease (id)
-                               ? ranged.convertFrom0to1 (ranged.getDefaultValue())
-                               : parameters.getRawParameterValue (id)->load();
+        const auto value = i >= savedByRelease ? ranged.convertFrom0to1 (ranged.getDefaultValue())
+                                               : parameters.getRawParameterValue (id)->load();
 
         if (! restored.getChildWithProperty ("id", id).isValid())
             restored.appendChild (juce::ValueTree (TorvoParameters::valueType, { { "id", id }, { "value", value } }), nullptr);

@@ -25,9 +25,10 @@ constexpr int heardEnough = 5;
 constexpr double quietestCounted = 0.1, loudestCounted = 4.0;
 // How fast the trim may move per stretch: 150 dB a second over the first 2 s of voice, so
 // that a recording far from the level is met within its first syllable, and 0.5 dB a
-// second of voice after. Turned off, it lets go at 6 dB a second.
+// second of voice after. Turned off, it lets go at 6 dB a second; turned on again before it
+// has let go, it comes back to the level at that pace.
 constexpr int learningStretches = 200;
-constexpr float learningStepDb = 1.5f, followingStepDb = 0.005f, lettingGoStepDb = 0.06f;
+constexpr float learningStepDb = 1.5f, followingStepDb = 0.005f, returningStepDb = 0.06f;
 }
 
 void VoiceTrim::prepare (double sampleRate) noexcept
@@ -43,6 +44,7 @@ void VoiceTrim::prepare (double sampleRate) noexcept
 void VoiceTrim::forget() noexcept
 {
     band = {};
+    returning = false;
     stretchFill = 0;
     stretchSum = 0.0f;
     heldSample = 0.0f;
@@ -73,8 +75,9 @@ void VoiceTrim::process (juce::AudioBuffer<float>& buffer, bool following) noexc
 
 // The voice's band of the channels' mean, as a mean square over the stretch, at half the
 // rate: each pair of samples, from an even place in the stretch on, is taken as their
-// mean. Half the filter's steps, each of which waits for the one before, and no less a
-// measure of a band that ends far below a quarter of the rate.
+// mean. Half the filter's steps, each of which waits for the one before; the pair's mean
+// takes away only what lies near half the rate and above, far above where a voice's
+// energy lies at the usual rates.
 void VoiceTrim::detect (const float* left, const float* right, int numSamples) noexcept
 {
     const auto mid = [left, right] (int i) { return right == nullptr ? left[i] : 0.5f * (left[i] + right[i]); };
@@ -126,12 +129,16 @@ void VoiceTrim::endStretch (bool following) noexcept
     // Following, the trim moves only while the voice is heard: a pause, however long,
     // keeps the gain of the speech before it.
     if (! following)
-        currentDb += juce::jlimit (-lettingGoStepDb, lettingGoStepDb, -currentDb);
+    {
+        currentDb += juce::jlimit (-returningStepDb, returningStepDb, -currentDb);
+        returning = true;
+    }
     else if (voice && voiceStretches >= heardEnough)
     {
-        const auto stepDb = voiceStretches < learningStretches ? learningStepDb : followingStepDb;
         const auto targetDb = juce::jlimit (-limitDb, limitDb, referenceDb - (float) (10.0 * std::log10 (voicePower)));
+        const auto stepDb = voiceStretches < learningStretches ? learningStepDb : returning ? returningStepDb : followingStepDb;
         currentDb += juce::jlimit (-stepDb, stepDb, targetDb - currentDb);
+        returning = returning && std::abs (targetDb - currentDb) > 0.01f;
     }
     fromFactor = toFactor;
     toFactor = juce::Decibels::decibelsToGain (currentDb);

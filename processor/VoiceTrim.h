@@ -12,9 +12,10 @@
 // stretches well above the room, so pauses and the room never move it, and a recording of
 // the room alone is left as it is.
 //
-// The trim changes once per 10 ms, counted from the first sample after prepare() whatever
-// the blocks, and each change is a straight line of the factor over the next 10 ms: the
-// output does not depend on the host's block size, and nothing steps.
+// The trim changes once per 10 ms, counted from the first sample it processes after
+// prepare() or after it has let go, whatever the blocks, and each change is a straight line
+// of the factor over the next 10 ms: the output does not depend on the host's block size,
+// and nothing steps.
 class VoiceTrim final
 {
 public:
@@ -29,7 +30,7 @@ public:
     // goes back to none at the same pace, and then starts afresh.
     void process (juce::AudioBuffer<float>&, bool following) noexcept;
 
-    // The trim at the end of the last block, in dB.
+    // The trim in dB that the current 10 ms lead to.
     float trimDb() const noexcept { return currentDb; }
     // No trim and nothing left to ramp: processing would change no sample.
     bool isAtRest() const noexcept { return currentDb == 0.0f && fromFactor == 1.0f && toFactor == 1.0f; }
@@ -57,4 +58,5 @@ private:
 
     float currentDb = 0.0f;
     float fromFactor = 1.0f, toFactor = 1.0f; // the ramp over the current stretch
+    bool returning = false; // turned on again before it had let go
 };

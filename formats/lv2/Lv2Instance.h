@@ -35,7 +35,8 @@ public:
     // this version's open in either, and a mark that the ports hold them. Hosts save and
     // restore the ports' values themselves: restoring a state with the mark, the ports'
     // values win over the state's, in whatever order the host sets the two. A state without
-    // it (1.2.0 had no parameter ports) keeps its settings until the host moves a port.
+    // it (1.2.0 had no parameter ports, and 1.3.0 did not mark its states) keeps its
+    // settings until the host moves a port.
     LV2_State_Status save (LV2_State_Store_Function, LV2_State_Handle);
     LV2_State_Status restore (LV2_State_Retrieve_Function, LV2_State_Handle);
 

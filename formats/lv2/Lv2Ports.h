@@ -28,9 +28,8 @@ namespace Lv2Ports
     // The parameter whose port this is; parameterCount for a port of no parameter.
     constexpr uint32_t parameterOfPort (uint32_t port, int channels)
     {
-        return port < enabled ? port
-             : port == floor (channels) ? floorParameter
-             : port == trim (channels) ? trimParameter
-                                       : parameterCount;
+        if (port < enabled)
+            return port;
+        return port >= floor (channels) && port < count (channels) ? floorParameter + (port - floor (channels)) : parameterCount;
     }
 }

@@ -97,7 +97,7 @@ TEST_F (EditorFixture, ChildrenSitAtTheirBoundsInOrderWithoutOverlap)
     const char* captions[] = { "Input Gain", "Low Gain", "Low Threshold", "Threshold", "Ratio", "Attack", "Release", "Makeup Gain" };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (dynamic_cast<juce::Label*> (children[2 * i + 1])->getText(), captions[i]);
-    EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.3.0");
+    EXPECT_EQ (dynamic_cast<juce::Label*> (children[20])->getText(), "Torvo - One, By Brindle Plugins - V1.4.0");
     // The floor's and the trim's captions look as the switches' do.
     auto& releaseCaption = dynamic_cast<juce::Label&> (*children[13]);
     for (const auto& [child, text] : { std::pair { 23, "Floor" }, std::pair { 25, "Trim" } })

@@ -1,4 +1,4 @@
-// The trim's selector beside the floor's, and what the editor says of the trim it applies:
+// The trim's selector below the floor's, and what the editor says of the trim it applies:
 // a click turns TRIM to its other setting as a host records it, and the readout under the
 // input meter follows the trim while it is on or still letting go.
 #include "EditorInspector.h"

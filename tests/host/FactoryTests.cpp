@@ -81,7 +81,7 @@ TEST (Factory, ReportsTwoClassesWithTheirIdentity)
         EXPECT_EQ (c.classFlags, 0u);
         EXPECT_STREQ (c.subCategories, "Fx|Dynamics");
         EXPECT_STREQ (c.vendor, "BrindlePlugins");
-        EXPECT_STREQ (c.version, "1.3.0");
+        EXPECT_STREQ (c.version, "1.4.0");
         EXPECT_TRUE (std::string (c.sdkVersion).rfind ("VST 3.", 0) == 0) << c.sdkVersion;
     }
 

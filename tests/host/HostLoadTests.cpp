@@ -7,7 +7,7 @@ TEST (HostLoad, DescriptionNamesTheProductVendorVersionAndCategory)
     const auto d = hostedPluginDescription();
     EXPECT_EQ (d.name, "Torvo-One");
     EXPECT_EQ (d.manufacturerName, "BrindlePlugins");
-    EXPECT_EQ (d.version, "1.3.0");
+    EXPECT_EQ (d.version, "1.4.0");
     EXPECT_EQ (d.category, "Fx|Dynamics");
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_FALSE (d.isInstrument);

@@ -34,7 +34,7 @@ struct Lv2Bundle : ::testing::Test
 }
 
 // Of two bundles with one URI, lilv loads the one with the higher minor and micro version:
-// 1.3.0 in both the stereo and the mono plug-in, so that an older 1.2.0 installed beside
+// 1.4.0 in both the stereo and the mono plug-in, so that an older 1.2.0 or 1.3.0 installed beside
 // it is not taken instead.
 TEST_F (Lv2Bundle, NameClassVendorHomepageAndVersion)
 {
@@ -66,7 +66,7 @@ TEST_F (Lv2Bundle, NameClassVendorHomepageAndVersion)
             lilv_nodes_free (values);
             return result;
         };
-        EXPECT_EQ (version (LV2_CORE__minorVersion), "3");
+        EXPECT_EQ (version (LV2_CORE__minorVersion), "4");
         EXPECT_EQ (version (LV2_CORE__microVersion), "0");
     }
     auto* monoName = lilv_plugin_get_name (mono.plugin);

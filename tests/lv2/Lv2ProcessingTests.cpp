@@ -33,7 +33,7 @@ const Setting changedSettings[] = {
     { "comp_release", "Slow", 1.0f },       { "makeup_gain", "-2.0", -2.0f },
     { "floor", "-50.0", -50.0f },           { "trim", "Auto", 1.0f },
 };
-// The settings a project of 1.2.0 can hold: all but the floor.
+// The settings a project of 1.2.0 can hold: all but the floor and the trim.
 constexpr size_t firstReleaseSettings = 8;
 
 juce::AudioBuffer<float> speech (int channels)
@@ -432,8 +432,8 @@ TEST_F (Lv2Processing, RunAllocatesAndLocksNothing)
     for (int n = 10; n < 200; ++n)
     {
         // Every few blocks a setting moves, as automation moves it.
-        if (n % 7 == 0)
-            instance->setControl (changedSettings[n % 8].symbol, n % 14 == 0 ? changedSettings[n % 8].value : 0.0f);
+        if (const auto& setting = changedSettings[n % std::size (changedSettings)]; n % 7 == 0)
+            instance->setControl (setting.symbol, n % 14 == 0 ? setting.value : 0.0f);
         instance->setControl ("enabled", n % 50 < 45 ? 1.0f : 0.0f);
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, n * blockSize, blockSize);
         RealtimeWatch watch;

@@ -364,6 +364,31 @@ TEST (State, FirstReleaseBlockStillRestoresWithFloorAndTrimOffAndIsWrittenWithTh
                                        + firstReleaseText.substring (trimAt)));
 }
 
+// A whole state of 1.3.0 holds FLOOR but not TRIM, which came after: it opens with the trim
+// Off, as it sounded then; a state that names only some parameters still leaves TRIM alone.
+TEST (State, A130StateOpensWithTheTrimOffAndAPartialOneLeavesIt)
+{
+    auto nineValues = juce::String (R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS>)");
+    for (int i = 0; i < 9; ++i)
+        nineValues << R"(<PARAM id=")" << TorvoParameters::allIds[i] << R"(" value=")" << (i == 8 ? "-50.0" : "0.0") << R"("/>)";
+    nineValues << "</PARAMS>";
+
+    struct Case { const char* name; juce::String state; float trim; };
+    const Case cases[] {
+        { "whole 1.3.0 state", nineValues, 0.0f },
+        { "partial state", R"(<?xml version="1.0" encoding="UTF-8"?> <PARAMS><PARAM id="FLOOR" value="-50.0"/></PARAMS>)", 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TorvoAudioProcessor p;
+        setPlain (p, "TRIM", 1.0f);
+        restore (p, envelope (c.state));
+        EXPECT_FLOAT_EQ (plainValue (p, "FLOOR"), -50.0f);
+        EXPECT_FLOAT_EQ (plainValue (p, "TRIM"), c.trim);
+    }
+}
+
 // Version 1.2.0 hands the block to its parameter tree, which takes the children whose ids
 // it knows: it opens a state of this version with its eight values, and keeps FLOOR's child.
 TEST (State, FirstReleaseRulesRestoreANewStateWithItsEightValues)

@@ -104,41 +104,55 @@ TEST (VoiceTrim, TheRoomAndThePausesNeverMoveIt)
         ASSERT_EQ (trims[block], atTheEndOfSpeech) << block;
 }
 
-// Through the processor: the same samples whatever the host's blocks, and a trim that,
-// turned off, goes back to none without a step.
-TEST (VoiceTrim, TheSameSamplesInAnyBlocksAndTurnedOffItLetsGoSmoothly)
+// Through the processor: the same samples whatever the host's blocks; turned off, the trim
+// goes back to none without a step, and turned on again before it has, it comes back to
+// where it was at the same pace.
+TEST (VoiceTrim, TheSameSamplesInAnyBlocksAndTurnedOffOrOnAgainItMovesSmoothly)
 {
     const auto input = voiceInARoom (roomnoise::Colour::pink, -12.0f, 12.0);
-    const auto renderWith = [&input] (int blockSize)
+    float trimAtTheEnd = 0.0f;
+    const auto renderWith = [&input, &trimAtTheEnd] (int blockSize)
     {
         TorvoAudioProcessor p;
         setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimAuto);
-        return render (p, input, blockSize);
+        p.prepareToPlay (rate, blockSize);
+        const auto output = render (p, input, blockSize);
+        trimAtTheEnd = p.meterTrim.load();
+        return output;
     };
     const auto inBlocksOf512 = renderWith (512);
+    ASSERT_GT (trimAtTheEnd, 6.0f);
     for (const auto blockSize : { 1, 67, 4096 })
         EXPECT_EQ (maxAbsDifference (renderWith (blockSize), inBlocksOf512), 0.0f) << blockSize;
 
-    TorvoAudioProcessor p;
-    setPlain (p, TorvoParameters::lowGain, 0.0f);
-    setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimAuto);
-    p.prepareToPlay (rate, 480);
-    juce::MidiBuffer midi;
-    auto audio = input;
-    const auto blocks = audio.getNumSamples() / 480;
-    auto previousTrim = 0.0f;
-    for (int b = 0; b < blocks; ++b)
+    struct Case { const char* name; double offSeconds; float endsWithin; };
+    for (const auto& c : { Case { "off for good", 100.0, 0.0f }, Case { "off for half a second", 0.5, 0.5f } })
     {
-        if (b == blocks / 2)
+        SCOPED_TRACE (c.name);
+        TorvoAudioProcessor p;
+        setPlain (p, TorvoParameters::lowGain, 0.0f);
+        setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimAuto);
+        p.prepareToPlay (rate, 480);
+        juce::MidiBuffer midi;
+        auto audio = input;
+        const auto blocks = audio.getNumSamples() / 480, offAt = blocks / 2, onAt = offAt + (int) (c.offSeconds * rate / 480);
+        auto previousTrim = 0.0f, trimBeforeOff = 0.0f;
+        for (int b = 0; b < blocks; ++b)
         {
-            ASSERT_GT (p.meterTrim.load(), 6.0f);
-            setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimOff);
+            if (b == offAt)
+            {
+                trimBeforeOff = p.meterTrim.load();
+                ASSERT_GT (trimBeforeOff, 6.0f);
+                setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimOff);
+            }
+            if (b == onAt)
+                setPlain (p, TorvoParameters::trim, (float) TorvoParameters::trimAuto);
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, b * 480, 480);
+            p.processBlock (block, midi);
+            if (b >= offAt)
+                ASSERT_LE (std::abs (p.meterTrim.load() - previousTrim), 0.06f + 1.0e-4f) << b;
+            previousTrim = p.meterTrim.load();
         }
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, b * 480, 480);
-        p.processBlock (block, midi);
-        if (b > blocks / 2)
-            EXPECT_LE (std::abs (p.meterTrim.load() - previousTrim), 0.06f + 1.0e-4f) << b;
-        previousTrim = p.meterTrim.load();
+        EXPECT_NEAR (p.meterTrim.load(), c.endsWithin == 0.0f ? 0.0f : trimBeforeOff, c.endsWithin);
     }
-    EXPECT_EQ (p.meterTrim.load(), 0.0f);
 }
