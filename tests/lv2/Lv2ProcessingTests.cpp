@@ -318,6 +318,17 @@ TEST_F (Lv2Processing, WhatTheHostSetLastRunsInEveryOrderOfPortsAndState)
         return instance->saveState (stereo);
     }();
     using Ports = Lv2Instance::Ports;
+    // The other settings ran, then the changed ones went into the host's own copy, as
+    // Ardour moves controls with its engine stopped, and the host saved.
+    const auto savedBeforeThePortsTookTheChanges = [&]
+    {
+        auto original = instantiate();
+        set (*original, other);
+        render (*original);
+        for (const auto& setting : changedSettings)
+            original->setControlInTheHostsCopy (setting.symbol, setting.value);
+        return original->saveState (stereo);
+    };
 
     struct Order
     {
@@ -339,15 +350,7 @@ TEST_F (Lv2Processing, WhatTheHostSetLastRunsInEveryOrderOfPortsAndState)
               applyChangedSettings (i);
           } },
         { "controls moved and saved with no block run, reopened as Ardour does (ports, then the state)",
-          [&] (Lv2Instance& i)
-          {
-              auto original = instantiate();
-              set (*original, other);
-              render (*original);
-              for (const auto& setting : changedSettings)
-                  original->setControlInTheHostsCopy (setting.symbol, setting.value);
-              i.restoreState (stereo, original->saveState (stereo), Ports::beforeTheState);
-          } },
+          [&] (Lv2Instance& i) { i.restoreState (stereo, savedBeforeThePortsTookTheChanges(), Ports::beforeTheState); } },
         { "ports set and saved after a block ran, reopened as Ardour does",
           [&] (Lv2Instance& i)
           {
@@ -368,13 +371,8 @@ TEST_F (Lv2Processing, WhatTheHostSetLastRunsInEveryOrderOfPortsAndState)
         { "a state saved by a host whose ports had not taken its values, restored without its ports",
           [&] (Lv2Instance& i)
           {
-              auto original = instantiate();
-              set (*original, other);
-              render (*original);
-              for (const auto& setting : changedSettings)
-                  original->setControlInTheHostsCopy (setting.symbol, setting.value);
               applyChangedSettings (i);
-              i.restoreState (stereo, original->saveState (stereo), Ports::notRestored);
+              i.restoreState (stereo, savedBeforeThePortsTookTheChanges(), Ports::notRestored);
           } },
     };
 
